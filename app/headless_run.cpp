@@ -1,0 +1,30 @@
+#include "app/headless_run.h"
+
+#include <ostream>
+
+#include "platform/display/headless.h"
+#include "platform/display/screen_text.h"
+#include "platform/machine.h"
+#include "platform/runtime.h"
+#include "tavodoc/shell/viewer.h"
+
+namespace app {
+
+int runHeadless(const Options& options, std::ostream& out)
+{
+    pc::HeadlessDisplay display;
+    pc::MachineConfig config;
+    config.adapter = options.adapter;
+    pc::Machine machine(config, display);
+    pc::Runtime runtime(machine);
+    tavodoc::Context context(runtime);
+    try {
+        tavodoc::runViewer(context);
+    } catch (const pc::ProgramEnd&) {
+    } catch (const pc::MachineHalted&) {
+    }
+    for (const auto& line : pc::screenText(machine.video())) out << line << '\n';
+    return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,32 @@
+#include <exception>
+#include <iostream>
+#include <string_view>
+#include <vector>
+
+#include "app/headless_run.h"
+#include "app/options.h"
+
+int main(int argc, char** argv)
+{
+    const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+    const auto parsed = app::parseOptions(arguments);
+    if (!parsed.options) {
+        std::cerr << "tavodoc: " << parsed.error << "\nTry 'tavodoc --help' for more information.\n";
+        return 2;
+    }
+    const auto& options = *parsed.options;
+    if (options.help) {
+        std::cout << app::usage();
+        return 0;
+    }
+    if (options.version) {
+        std::cout << "tavodoc " << TAVODOC_VERSION << '\n';
+        return 0;
+    }
+    try {
+        return app::runHeadless(options, std::cout);
+    } catch (const std::exception& e) {
+        std::cerr << "tavodoc: " << e.what() << '\n';
+        return 1;
+    }
+}

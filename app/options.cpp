@@ -1,0 +1,73 @@
+#include "app/options.h"
+
+namespace app {
+
+namespace {
+
+ParsedOptions failure(std::string message) { return {std::nullopt, std::move(message)}; }
+
+std::optional<DisplayKind> displayFromName(std::string_view name)
+{
+    if (name == "headless") return DisplayKind::Headless;
+    return std::nullopt;
+}
+
+}  // namespace
+
+ParsedOptions parseOptions(const std::vector<std::string_view>& arguments)
+{
+    Options options;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        std::string_view argument = arguments[i];
+        std::string_view value;
+        bool hasValue = false;
+        if (const auto equals = argument.find('='); argument.starts_with("--") && equals != std::string_view::npos) {
+            value = argument.substr(equals + 1);
+            argument = argument.substr(0, equals);
+            hasValue = true;
+        }
+        const bool takesValue = argument == "--adapter" || argument == "--display";
+        if (takesValue && !hasValue) {
+            if (i + 1 == arguments.size()) return failure("option '" + std::string(argument) + "' needs a value");
+            value = arguments[++i];
+        } else if (!takesValue && hasValue) {
+            return failure("option '" + std::string(argument) + "' takes no value");
+        }
+
+        if (argument == "--help") {
+            options.help = true;
+        } else if (argument == "--version") {
+            options.version = true;
+        } else if (argument == "--adapter") {
+            const auto adapter = pc::adapterFromName(value);
+            if (!adapter) return failure("unknown adapter '" + std::string(value) + "'");
+            options.adapter = *adapter;
+        } else if (argument == "--display") {
+            const auto display = displayFromName(value);
+            if (!display) return failure("unknown display '" + std::string(value) + "'");
+            options.display = *display;
+        } else if (argument.starts_with("-")) {
+            return failure("unknown option '" + std::string(argument) + "'");
+        } else {
+            return failure("unexpected argument '" + std::string(argument) + "'");
+        }
+    }
+    return {options, {}};
+}
+
+std::string usage()
+{
+    return "Usage: tavodoc [OPTION]...\n"
+           "Show TAVO.DOC from the current directory in the TAVO document viewer,\n"
+           "running on an emulated IBM PC.\n"
+           "\n"
+           "The options configure the machine; the viewer itself reads none.\n"
+           "  --adapter NAME   display adapter: mda, hercules, cga, ega, ega-mono,\n"
+           "                   vga (the default), vga-mono or mcga\n"
+           "  --display NAME   where the PC is shown: headless (runs the viewer to\n"
+           "                   its first wait and prints the screen as text)\n"
+           "  --help           show this help and exit\n"
+           "  --version        show the version and exit\n";
+}
+
+}  // namespace app

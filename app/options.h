@@ -1,0 +1,30 @@
+#pragma once
+// The command line of the host: options for the machine the viewer runs on.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/adapter.h"
+
+namespace app {
+
+enum class DisplayKind { Headless };
+
+struct Options {
+    pc::Adapter adapter = pc::Adapter::Vga;
+    DisplayKind display = DisplayKind::Headless;
+    bool help = false;
+    bool version = false;
+};
+
+struct ParsedOptions {
+    std::optional<Options> options;
+    std::string error;  // set when options is empty
+};
+
+ParsedOptions parseOptions(const std::vector<std::string_view>& arguments);
+std::string usage();
+
+}  // namespace app

@@ -1,0 +1,26 @@
+#pragma once
+// The interrupt services of the PC, each a thin dispatcher on the function
+// number over its device. A function the service does not offer leaves the
+// registers as they were, or sets the carry flag where DOS would.
+
+#include "platform/dos_files.h"
+#include "platform/interrupt_vectors.h"
+#include "platform/keyboard.h"
+#include "platform/mouse.h"
+#include "platform/printer.h"
+#include "platform/registers.h"
+#include "platform/video.h"
+
+namespace pc {
+
+class Machine;
+
+void videoBios(Video& video, Registers& regs);                    // INT 10h
+void keyboardBios(Machine& machine, Registers& regs);             // INT 16h
+void printerBios(Printer& printer, Registers& regs);              // INT 17h
+void mouseDriver(Mouse& mouse, const Video& video, Registers& regs);  // INT 33h
+void dosServices(InterruptVectors& vectors, Registers& regs);     // INT 21h
+// The BIOS routine behind interrupt 5: the text of the screen to LPT1.
+void biosPrintScreen(const Video& video, Printer& printer);
+
+}  // namespace pc

@@ -1,0 +1,32 @@
+#pragma once
+// Where the PC meets the host. A display shows video memory, turns host input
+// into keys, mouse motion and Print-Screen presses, and keeps machine time.
+
+#include <cstdint>
+#include <stdexcept>
+
+namespace pc {
+
+class Machine;
+
+class Display {
+public:
+    virtual ~Display() = default;
+    // Machine time: microseconds since the machine was switched on.
+    virtual std::int64_t now() = 0;
+    // Called at every check point: delivers input that has arrived and shows
+    // the screen when a frame is due. Never blocks.
+    virtual void poll(Machine& machine) = 0;
+    // The program waits: show the screen, then block until input arrives or
+    // machine time reaches `until`.
+    virtual void idle(Machine& machine, std::int64_t until) = 0;
+};
+
+// Thrown out of a wait when the display stops the machine (a headless run
+// whose script has ended). The program unwinds to the host.
+class MachineHalted : public std::runtime_error {
+public:
+    MachineHalted() : std::runtime_error("machine halted by its display") {}
+};
+
+}  // namespace pc

@@ -1,0 +1,57 @@
+#include "platform/display/headless.h"
+
+#include <algorithm>
+
+#include "platform/machine.h"
+
+namespace pc {
+
+void deliver(Machine& machine, const Input& input)
+{
+    struct Visitor {
+        Machine& m;
+        void operator()(const KeyPress& k) const { m.keyPressed(k.key); }
+        void operator()(const MouseMove& mv) const { m.mouseMoved(mv.right, mv.down); }
+        void operator()(const MouseButtons& b) const { m.mouseButtons(b.mask); }
+        void operator()(const PrintScreenPress&) const { m.printScreenPressed(); }
+    };
+    std::visit(Visitor{machine}, input);
+}
+
+void HeadlessDisplay::at(std::int64_t micros, Input input) { script_.push_back({micros, nullptr, input}); }
+
+void HeadlessDisplay::when(Condition condition, Input input) { script_.push_back({0, std::move(condition), input}); }
+
+void HeadlessDisplay::advanceTo(std::int64_t micros) { now_ = std::max(now_, micros); }
+
+bool HeadlessDisplay::deliverDue(Machine& machine)
+{
+    bool delivered = false;
+    while (!script_.empty()) {
+        const auto& front = script_.front();
+        if (front.at > now_ || (front.condition && !front.condition(machine))) break;
+        const Input input = front.input;
+        script_.pop_front();
+        deliver(machine, input);
+        delivered = true;
+        lastDelivery_ = now_;
+    }
+    return delivered;
+}
+
+void HeadlessDisplay::poll(Machine& machine) { deliverDue(machine); }
+
+void HeadlessDisplay::idle(Machine& machine, std::int64_t until)
+{
+    ++waits_;
+    if (deliverDue(machine)) return;
+    if (hook_) {
+        hook_(machine, until);
+        return;
+    }
+    const bool timedInputAhead = !script_.empty() && !script_.front().condition;
+    if (!timedInputAhead && now_ - lastDelivery_ >= allowance_) throw MachineHalted();
+    advanceTo(until);
+}
+
+}  // namespace pc

@@ -1,0 +1,142 @@
+#include "platform/machine.h"
+
+#include "platform/bios.h"
+
+namespace pc {
+
+namespace {
+
+// Entry points of the ROM BIOS, DOS and the mouse driver, as vectors hold them.
+constexpr FarPointer kIret{0xF000, 0xFF53};
+constexpr FarPointer kPrintScreenEntry{0xF000, 0xFF54};
+constexpr FarPointer kVideoEntry{0xF000, 0xF065};
+constexpr FarPointer kKeyboardEntry{0xF000, 0xE82E};
+constexpr FarPointer kPrinterEntry{0xF000, 0xEFD2};
+constexpr FarPointer kDosEntry{0x0070, 0x0A00};
+constexpr FarPointer kMouseEntry{0x0DCE, 0x0010};
+// Where the program's own routines are placed.
+constexpr std::uint16_t kProgramSegment = 0x1A2B;
+
+constexpr std::uint8_t kF1Scan = 0x3B;
+
+std::shared_ptr<PrinterTarget> printerOf(const MachineConfig& config)
+{
+    return config.lpt1 ? config.lpt1 : std::make_shared<RecordingPrinter>();
+}
+
+}  // namespace
+
+Machine::Machine(MachineConfig config, Display& display)
+    : config_(std::move(config)),
+      display_(display),
+      video_(config_.adapter),
+      mouse_(config_.mouse),
+      printer_(printerOf(config_)),
+      clock_(config_.startMicrosOfDay),
+      files_(config_.directory),
+      ports_(video_)
+{
+    for (int n = 0; n < 256; ++n) vectors_.set(n, kIret);
+    vectors_.set(0x05, kPrintScreenEntry);
+    vectors_.set(0x10, kVideoEntry);
+    vectors_.set(0x16, kKeyboardEntry);
+    vectors_.set(0x17, kPrinterEntry);
+    vectors_.set(0x21, kDosEntry);
+    if (config_.mouse) vectors_.set(0x33, kMouseEntry);
+}
+
+void Machine::interrupt(int number, Registers& regs)
+{
+    if (!config_.recordIo) {
+        dispatch(number, regs);
+        return;
+    }
+    InterruptCall call{number, regs, {}};
+    dispatch(number, regs);
+    call.after = regs;
+    interruptLog_.push_back(call);
+}
+
+void Machine::dispatch(int number, Registers& regs)
+{
+    const auto entry = vectors_.get(number);
+    if (entry == kVideoEntry) {
+        videoBios(video_, regs);
+    } else if (entry == kKeyboardEntry) {
+        keyboardBios(*this, regs);
+    } else if (entry == kPrinterEntry) {
+        printerBios(printer_, regs);
+    } else if (entry == kDosEntry) {
+        dosServices(vectors_, regs);
+    } else if (entry == kMouseEntry) {
+        mouseDriver(mouse_, video_, regs);
+    } else if (entry == kPrintScreenEntry) {
+        biosPrintScreen(video_, printer_);
+    } else if (auto routine = routines_.find(entry.linear()); routine != routines_.end()) {
+        routine->second();
+    }
+    // Anything else points at an IRET: the call returns with nothing done.
+}
+
+std::uint8_t Machine::in(std::uint16_t port)
+{
+    // Every bus read takes a microsecond, so polling loops see time pass.
+    const auto value = ports_.read(port, now() + busReads_++);
+    if (config_.recordIo) portLog_.push_back({port, value, false});
+    return value;
+}
+
+void Machine::out(std::uint16_t port, std::uint8_t value)
+{
+    ports_.write(port, value);
+    if (config_.recordIo) portLog_.push_back({port, value, true});
+}
+
+std::uint32_t Machine::videoBase() const { return static_cast<std::uint32_t>(video_.segment()) << 4; }
+
+std::uint8_t Machine::peek(std::uint16_t segment, std::uint16_t offset) const
+{
+    const auto address = FarPointer{segment, offset}.linear();
+    if (address < videoBase() || address >= videoBase() + Video::kMemorySize) return 0xFF;
+    return video_.readByte(address - videoBase());
+}
+
+void Machine::poke(std::uint16_t segment, std::uint16_t offset, std::uint8_t value)
+{
+    const auto address = FarPointer{segment, offset}.linear();
+    if (address < videoBase() || address >= videoBase() + Video::kMemorySize) return;
+    video_.writeByte(address - videoBase(), value);
+}
+
+FarPointer Machine::installRoutine(std::function<void()> routine)
+{
+    const FarPointer address{kProgramSegment, static_cast<std::uint16_t>(0x0100 + 0x10 * routines_.size())};
+    routines_[address.linear()] = std::move(routine);
+    return address;
+}
+
+void Machine::idle() { display_.idle(*this, clock_.nextTickAfter(now())); }
+
+void Machine::keyPressed(BiosKey key)
+{
+    // A trapped key never reaches the buffer while its trap is on or stopped.
+    if (key.ascii == 0 && key.scan == kF1Scan && keyTrap_.state() != TrapState::Off) {
+        keyTrap_.note();
+        return;
+    }
+    keyboard_.push(key);
+}
+
+void Machine::printScreenPressed()
+{
+    Registers regs;
+    interrupt(0x05, regs);
+}
+
+void Machine::clearLogs()
+{
+    portLog_.clear();
+    interruptLog_.clear();
+}
+
+}  // namespace pc

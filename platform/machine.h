@@ -1,0 +1,124 @@
+#pragma once
+// One emulated PC: video adapter, keyboard buffer, mouse driver, LPT1,
+// speaker, clock, interrupt vectors, DOS files and I/O ports. A machine
+// holds no global state, so tests can build as many as they like.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/adapter.h"
+#include "platform/clock.h"
+#include "platform/display.h"
+#include "platform/dos_files.h"
+#include "platform/event_trap.h"
+#include "platform/interrupt_vectors.h"
+#include "platform/keyboard.h"
+#include "platform/mouse.h"
+#include "platform/ports.h"
+#include "platform/printer.h"
+#include "platform/registers.h"
+#include "platform/speaker.h"
+#include "platform/video.h"
+
+namespace pc {
+
+struct MachineConfig {
+    Adapter adapter = Adapter::Vga;
+    bool mouse = true;
+    std::filesystem::path directory = ".";
+    std::int64_t startMicrosOfDay = 12LL * 3600 * 1000000;
+    // Where LPT1's bytes go; null means a recording printer.
+    std::shared_ptr<PrinterTarget> lpt1;
+    // Keep every port access and interrupt call for inspection.
+    bool recordIo = false;
+};
+
+struct PortAccess {
+    std::uint16_t port = 0;
+    std::uint8_t value = 0;
+    bool write = false;
+};
+
+struct InterruptCall {
+    int number = 0;
+    Registers before;
+    Registers after;
+};
+
+class Machine {
+public:
+    Machine(MachineConfig config, Display& display);
+    Machine(const Machine&) = delete;
+    Machine& operator=(const Machine&) = delete;
+
+    const MachineConfig& config() const { return config_; }
+    Video& video() { return video_; }
+    const Video& video() const { return video_; }
+    Keyboard& keyboard() { return keyboard_; }
+    Mouse& mouse() { return mouse_; }
+    Printer& printer() { return printer_; }
+    Speaker& speaker() { return speaker_; }
+    const Clock& clock() const { return clock_; }
+    DosFiles& files() { return files_; }
+    InterruptVectors& vectors() { return vectors_; }
+    // The F1 key trap and the user event trap of the runtime.
+    EventTrap& keyTrap() { return keyTrap_; }
+    EventTrap& userEventTrap() { return userEventTrap_; }
+    Display& display() { return display_; }
+
+    std::int64_t now() { return display_.now(); }
+
+    // The program's side.
+    void interrupt(int number, Registers& regs);
+    std::uint8_t in(std::uint16_t port);
+    void out(std::uint16_t port, std::uint8_t value);
+    // Memory as far as the PC has it here: the text video buffer at its
+    // segment. Other addresses read FFh and ignore writes.
+    std::uint8_t peek(std::uint16_t segment, std::uint16_t offset) const;
+    void poke(std::uint16_t segment, std::uint16_t offset, std::uint8_t value);
+    // Gives a routine of the program an address an interrupt vector can hold.
+    FarPointer installRoutine(std::function<void()> routine);
+    void poll() { display_.poll(*this); }
+    // Shows the screen and blocks until input arrives or the clock ticks.
+    void idle();
+
+    // The display's side: input from the host.
+    void keyPressed(BiosKey key);
+    void mouseMoved(int mickeysRight, int mickeysDown) { mouse_.move(mickeysRight, mickeysDown); }
+    void mouseButtons(std::uint16_t mask) { mouse_.setButtons(mask); }
+    // The Print-Screen key: hardware interrupt 5 through its vector.
+    void printScreenPressed();
+
+    const std::vector<PortAccess>& portLog() const { return portLog_; }
+    const std::vector<InterruptCall>& interruptLog() const { return interruptLog_; }
+    void clearLogs();
+
+private:
+    void dispatch(int number, Registers& regs);
+    std::uint32_t videoBase() const;
+
+    MachineConfig config_;
+    Display& display_;
+    Video video_;
+    Keyboard keyboard_;
+    Mouse mouse_;
+    Printer printer_;
+    Speaker speaker_;
+    Clock clock_;
+    DosFiles files_;
+    InterruptVectors vectors_;
+    Ports ports_;
+    EventTrap keyTrap_;
+    EventTrap userEventTrap_;
+    std::map<std::uint32_t, std::function<void()>> routines_;
+    std::int64_t busReads_ = 0;
+    std::vector<PortAccess> portLog_;
+    std::vector<InterruptCall> interruptLog_;
+};
+
+}  // namespace pc

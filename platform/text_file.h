@@ -1,0 +1,45 @@
+#pragma once
+// Sequential reading of a DOS text file. A line ends at CR (a LF right after
+// it belongs to the same line end) or at a lone LF; CTRL-Z ends the file; a
+// last line without terminator is still a line.
+
+#include <cstddef>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace pc {
+
+enum class ReadResult { Ok, PastEnd, Error };
+
+class TextFile {
+public:
+    // Null when the file cannot be opened for reading.
+    static std::unique_ptr<TextFile> open(const std::filesystem::path& path);
+    ~TextFile();
+    TextFile(const TextFile&) = delete;
+    TextFile& operator=(const TextFile&) = delete;
+
+    // True when no line is left: the data has ended or CTRL-Z is next.
+    bool atEnd();
+    // Reads the next line without its terminator. Characters past
+    // `maxLength` are skipped up to the line end, so memory stays bounded.
+    ReadResult readLine(std::string& line, std::size_t maxLength);
+
+private:
+    explicit TextFile(std::FILE* file);
+    // The next byte without taking it: -1 at the end, -2 on a read error.
+    int peek();
+    bool fill();
+
+    std::FILE* file_;
+    std::vector<char> buffer_;
+    std::size_t position_ = 0;
+    std::size_t length_ = 0;
+    bool ended_ = false;
+    bool failed_ = false;
+};
+
+}  // namespace pc

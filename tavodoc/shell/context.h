@@ -1,0 +1,30 @@
+#pragma once
+// The viewer's shared state, reached with the PC through one context that
+// every procedure takes by reference.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "kepdorv/kit.h"
+#include "tavodoc/shell/constants.h"
+
+namespace tavodoc {
+
+struct Context : kepdorv::Kit {
+    explicit Context(pc::Runtime& runtime) : Kit(runtime) {}
+
+    std::string TEKST;
+    std::string TITEL;
+    // The line store: line n of the document is element n.
+    std::vector<std::string> REGEL;
+    Integer LENGTE = 0;
+    Integer EERSTEREGEL = 0;
+    Integer REGELS = 0;
+    Integer GELUID = kepdorv::NO;
+    // The Print-Screen vector as it was before the viewer took it over.
+    std::uint16_t INT5SEG = 0;
+    std::uint16_t INT5PTR = 0;
+};
+
+}  // namespace tavodoc

@@ -1,0 +1,31 @@
+#include "tavodoc/shell/trap_handlers.h"
+
+namespace tavodoc {
+
+using pc::TrapState;
+
+void SHOWHELP(Context& ctx)
+{
+    ctx.pc.userEventTrap(TrapState::Off);
+    ctx.pc.userEventTrap(TrapState::On);
+}
+
+void SHOWSEARCHHELP(Context& ctx)
+{
+    ctx.pc.userEventTrap(TrapState::Off);
+    ctx.pc.userEventTrap(TrapState::On);
+}
+
+void PRINTSCREEN(Context& ctx)
+{
+    ctx.pc.userEventTrap(TrapState::Off);
+    ctx.pc.userEventTrap(TrapState::On);
+}
+
+void defineTraps(Context& ctx)
+{
+    ctx.pc.onUserEvent([&ctx] { PRINTSCREEN(ctx); });
+    ctx.pc.onKey([&ctx] { SHOWHELP(ctx); });
+}
+
+}  // namespace tavodoc

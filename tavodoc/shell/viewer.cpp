@@ -1,0 +1,63 @@
+#include "tavodoc/shell/viewer.h"
+
+#include "kepdorv/desktop_return.h"
+#include "tavodoc/shell/adapter_detection.h"
+#include "tavodoc/shell/empty_screen.h"
+#include "tavodoc/shell/trap_handlers.h"
+
+namespace tavodoc {
+
+using namespace kepdorv;
+using pc::TrapState;
+
+namespace {
+
+bool mouseDriverPresent(pc::Runtime& pc)
+{
+    pc::Registers regs;
+    regs[AX] = 0;
+    pc.interrupt(0x33, regs);
+    return regs[AX] != 0;
+}
+
+void startUp(Context& ctx)
+{
+    ctx.VIDEOKAART = detectAdapterClass(ctx.pc);
+    // The mouse is used, unless there is no driver to ask.
+    ctx.MUISJA = mouseDriverPresent(ctx.pc) ? YES : NO;
+    ctx.DISKNUMMER = 11;
+    ctx.TEKST = "TAVO.DOC";
+    ctx.TITEL = "Uitleg voor het spel TAVO";
+    ctx.REGEL.assign(MAXLINES + 50 + 1, std::string());
+    ctx.EERSTEREGEL = 0;
+    ctx.LENGTE = 0;
+    ctx.REGELS = 25;
+    ctx.GELUID = YES;
+    defineTraps(ctx);
+}
+
+void shutDown(Context& ctx)
+{
+    ctx.pc.keyTrap(TrapState::Off);
+    ctx.pc.userEventTrap(TrapState::Off);
+}
+
+}  // namespace
+
+void runViewer(Context& ctx)
+{
+    startUp(ctx);
+    ctx.pc.userEventTrap(TrapState::On);
+    ctx.pc.keyTrap(TrapState::On);
+    shutDown(ctx);
+    QUIT(ctx);
+}
+
+void QUIT(Context& ctx)
+{
+    EMPTYSCREEN(ctx, 25);
+    ctx.pc.showCursor(true);
+    TERUGNAARDESKTOP(ctx);
+}
+
+}  // namespace tavodoc

@@ -1,0 +1,50 @@
+#include "app/options.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::vector<std::string_view> words(std::initializer_list<std::string_view> list) { return list; }
+
+TEST(Options, DefaultsToAVgaMachine)
+{
+    const auto parsed = app::parseOptions({});
+    ASSERT_TRUE(parsed.options);
+    EXPECT_EQ(parsed.options->adapter, pc::Adapter::Vga);
+    EXPECT_EQ(parsed.options->display, app::DisplayKind::Headless);
+    EXPECT_FALSE(parsed.options->help);
+}
+
+TEST(Options, AdapterByNameInBothSpellings)
+{
+    EXPECT_EQ(app::parseOptions(words({"--adapter", "hercules"})).options->adapter, pc::Adapter::Hercules);
+    EXPECT_EQ(app::parseOptions(words({"--adapter=ega-mono"})).options->adapter, pc::Adapter::EgaMono);
+    EXPECT_EQ(app::parseOptions(words({"--display=headless", "--adapter", "mcga"})).options->adapter, pc::Adapter::Mcga);
+    EXPECT_TRUE(app::parseOptions(words({"--help"})).options->help);
+    EXPECT_TRUE(app::parseOptions(words({"--version"})).options->version);
+}
+
+struct BadCase {
+    std::vector<std::string_view> arguments;
+    std::string error;
+};
+
+class BadOptions : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(BadOptions, SayWhatIsWrong)
+{
+    const auto parsed = app::parseOptions(GetParam().arguments);
+    EXPECT_FALSE(parsed.options);
+    EXPECT_EQ(parsed.error, GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadOptions,
+    ::testing::Values(BadCase{{"--adapter"}, "option '--adapter' needs a value"},
+                      BadCase{{"--adapter", "pgc"}, "unknown adapter 'pgc'"},
+                      BadCase{{"--display=sdl"}, "unknown display 'sdl'"},
+                      BadCase{{"--help=yes"}, "option '--help' takes no value"},
+                      BadCase{{"-x"}, "unknown option '-x'"},
+                      BadCase{{"TAVO.DOC"}, "unexpected argument 'TAVO.DOC'"}));
+
+}  // namespace

@@ -1,0 +1,53 @@
+#include "harness/machine_fixture.h"
+
+#include <atomic>
+#include <fstream>
+#include <unistd.h>
+
+namespace testing_pc {
+
+TempDir::TempDir()
+{
+    static std::atomic<int> counter{0};
+    path_ = std::filesystem::temp_directory_path() /
+            ("tavodoc-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    std::filesystem::create_directories(path_);
+}
+
+TempDir::~TempDir()
+{
+    std::error_code ec;
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
+    std::filesystem::remove_all(path_, ec);
+}
+
+std::filesystem::path TempDir::write(std::string_view name, std::string_view bytes) const
+{
+    const auto file = path_ / std::string(name);
+    std::ofstream out(file, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return file;
+}
+
+pc::MachineConfig configFor(pc::Adapter adapter)
+{
+    pc::MachineConfig config;
+    config.adapter = adapter;
+    config.recordIo = true;
+    return config;
+}
+
+TestPc::TestPc(pc::MachineConfig config) : machine(std::move(config), display), runtime(machine) {}
+
+std::string TestPc::text(int row, int column, int count) const
+{
+    std::string out;
+    for (int i = 0; i < count; ++i) out.push_back(static_cast<char>(character(row, column + i)));
+    return out;
+}
+
+std::uint8_t TestPc::character(int row, int column) const { return machine.video().character(row - 1, column - 1); }
+
+std::uint8_t TestPc::attr(int row, int column) const { return machine.video().attribute(row - 1, column - 1); }
+
+}  // namespace testing_pc
