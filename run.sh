@@ -5,5 +5,4 @@ cd "$(dirname "$0")"
 scripts/install-deps.sh
 cmake -S . -B build -G Ninja >/dev/null
 cmake --build build --target tavodoc
-cd examples
-exec ../build/tavodoc --display headless "$@"
+exec build/tavodoc --display headless "$@"
