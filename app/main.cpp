@@ -5,6 +5,7 @@
 
 #include "app/headless_run.h"
 #include "app/options.h"
+#include "app/terminal_run.h"
 
 int main(int argc, char** argv)
 {
@@ -24,7 +25,8 @@ int main(int argc, char** argv)
         return 0;
     }
     try {
-        return app::runHeadless(options, std::cout);
+        if (options.display == app::DisplayKind::Headless) return app::runHeadless(options, std::cout);
+        return app::runInTerminal(options);
     } catch (const std::exception& e) {
         std::cerr << "tavodoc: " << e.what() << '\n';
         return 1;

@@ -8,6 +8,7 @@ ParsedOptions failure(std::string message) { return {std::nullopt, std::move(mes
 
 std::optional<DisplayKind> displayFromName(std::string_view name)
 {
+    if (name == "terminal") return DisplayKind::Terminal;
     if (name == "headless") return DisplayKind::Headless;
     return std::nullopt;
 }
@@ -64,8 +65,9 @@ std::string usage()
            "The options configure the machine; the viewer itself reads none.\n"
            "  --adapter NAME   display adapter: mda, hercules, cga, ega, ega-mono,\n"
            "                   vga (the default), vga-mono or mcga\n"
-           "  --display NAME   where the PC is shown: headless (runs the viewer to\n"
-           "                   its first wait and prints the screen as text)\n"
+           "  --display NAME   where the PC is shown: terminal (the default: this\n"
+           "                   terminal) or headless (runs the viewer to its first\n"
+           "                   wait and prints the screen as text)\n"
            "  --help           show this help and exit\n"
            "  --version        show the version and exit\n";
 }

@@ -10,11 +10,11 @@
 
 namespace app {
 
-enum class DisplayKind { Headless };
+enum class DisplayKind { Terminal, Headless };
 
 struct Options {
     pc::Adapter adapter = pc::Adapter::Vga;
-    DisplayKind display = DisplayKind::Headless;
+    DisplayKind display = DisplayKind::Terminal;
     bool help = false;
     bool version = false;
 };

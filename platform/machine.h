@@ -89,7 +89,7 @@ public:
 
     // The display's side: input from the host.
     void keyPressed(BiosKey key);
-    void mouseMoved(int mickeysRight, int mickeysDown) { mouse_.move(mickeysRight, mickeysDown); }
+    void mouseMoved(int mickeysRight, int mickeysDown) { mouse_.addMotion(mickeysRight, mickeysDown); }
     void mouseButtons(std::uint16_t mask) { mouse_.setButtons(mask); }
     // The Print-Screen key: hardware interrupt 5 through its vector.
     void printScreenPressed();

@@ -13,7 +13,7 @@ std::int16_t saturate(std::int32_t v)
 }
 }  // namespace
 
-void Mouse::move(int mickeysRight, int mickeysDown)
+void Mouse::addMotion(int mickeysRight, int mickeysDown)
 {
     motionX_ = saturate(motionX_ + mickeysRight);
     motionY_ = saturate(motionY_ + mickeysDown);

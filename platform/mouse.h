@@ -20,7 +20,7 @@ public:
     bool present() const { return present_; }
     // Motion from the hardware; the driver's default ratio is 8 mickeys to 8
     // pixels horizontally and 16 mickeys to 8 pixels vertically.
-    void move(int mickeysRight, int mickeysDown);
+    void addMotion(int mickeysRight, int mickeysDown);
     void setButtons(std::uint16_t mask) { buttons_ = mask & 7; }
     std::uint16_t buttons() const { return buttons_; }
 

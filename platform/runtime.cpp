@@ -83,7 +83,7 @@ void Runtime::color(int foreground, int background)
 void Runtime::color(int foreground, int background, int border)
 {
     color(foreground, background);
-    machine_.video().setBorder(static_cast<std::uint8_t>(border & 15));
+    machine_.video().setBorderColour(static_cast<std::uint8_t>(border & 15));
 }
 
 void Runtime::cls()

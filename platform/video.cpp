@@ -180,7 +180,7 @@ void Video::setBlink(bool on)
     changed();
 }
 
-void Video::setBorder(std::uint8_t colour)
+void Video::setBorderColour(std::uint8_t colour)
 {
     border_ = colour;
     changed();

@@ -67,8 +67,8 @@ public:
     void setBlink(bool on);
     bool blink() const { return blink_; }
 
-    void setBorder(std::uint8_t colour);
-    std::uint8_t border() const { return border_; }
+    void setBorderColour(std::uint8_t colour);
+    std::uint8_t borderColour() const { return border_; }
 
     // The colour shown for text colour 0 to 15, through the palette and DAC.
     Rgb colour(int index) const;

@@ -11,7 +11,7 @@ TEST(Options, DefaultsToAVgaMachine)
     const auto parsed = app::parseOptions({});
     ASSERT_TRUE(parsed.options);
     EXPECT_EQ(parsed.options->adapter, pc::Adapter::Vga);
-    EXPECT_EQ(parsed.options->display, app::DisplayKind::Headless);
+    EXPECT_EQ(parsed.options->display, app::DisplayKind::Terminal);
     EXPECT_FALSE(parsed.options->help);
 }
 
@@ -20,6 +20,7 @@ TEST(Options, AdapterByNameInBothSpellings)
     EXPECT_EQ(app::parseOptions(words({"--adapter", "hercules"})).options->adapter, pc::Adapter::Hercules);
     EXPECT_EQ(app::parseOptions(words({"--adapter=ega-mono"})).options->adapter, pc::Adapter::EgaMono);
     EXPECT_EQ(app::parseOptions(words({"--display=headless", "--adapter", "mcga"})).options->adapter, pc::Adapter::Mcga);
+    EXPECT_EQ(app::parseOptions(words({"--display", "headless"})).options->display, app::DisplayKind::Headless);
     EXPECT_TRUE(app::parseOptions(words({"--help"})).options->help);
     EXPECT_TRUE(app::parseOptions(words({"--version"})).options->version);
 }

@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+
+#include "harness/machine_fixture.h"
+#include "terminal/vterm_session.h"
+
+namespace {
+
+using testing_pc::TempDir;
+using testing_terminal::SessionOptions;
+using testing_terminal::VtermSession;
+
+std::string slurp(const std::filesystem::path& file)
+{
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST(ProgramInTerminal, NormalEndLeavesTheFarewellLineAsOrdinaryOutput)
+{
+    TempDir dir;
+    VtermSession session(SessionOptions{{TAVODOC_PROGRAM_PATH}, {{"TERM", "xterm-256color"}}, 25, 80, dir.path().string()});
+    const auto before = session.modes();
+    const auto status = session.waitExit();
+    ASSERT_TRUE(status);
+    ASSERT_TRUE(WIFEXITED(*status));
+    EXPECT_EQ(WEXITSTATUS(*status), 0);
+    EXPECT_FALSE(session.alternateScreen());
+    EXPECT_TRUE(session.cursorVisible());
+    EXPECT_EQ(session.mouseMode(), 0);
+    EXPECT_NE(session.screenText().find("Eigenlijk nu terug naar KEP Desktop..."), std::string::npos);
+    const auto after = session.modes();
+    EXPECT_EQ(before.c_lflag, after.c_lflag);
+    EXPECT_EQ(before.c_iflag, after.c_iflag);
+    EXPECT_EQ(before.c_oflag, after.c_oflag);
+}
+
+TEST(ProgramInTerminal, RefusesWhenNotATerminal)
+{
+    TempDir dir;
+    const auto out = dir.path() / "out", err = dir.path() / "err";
+    const std::string command = std::string("cd '") + dir.path().string() + "' && '" + TAVODOC_PROGRAM_PATH +
+                                "' </dev/null >'" + out.string() + "' 2>'" + err.string() + "'";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_EQ(slurp(out), "");
+    EXPECT_EQ(slurp(err), "tavodoc: standard input and output must be a terminal\n");
+}
+
+class UnusableTerminal : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(UnusableTerminal, GivesAOneLineErrorAndStatusTwo)
+{
+    TempDir dir;
+    VtermSession session(SessionOptions{{TAVODOC_PROGRAM_PATH}, {{"TERM", GetParam()}}, 25, 80, dir.path().string()});
+    const auto status = session.waitExit();
+    ASSERT_TRUE(status);
+    ASSERT_TRUE(WIFEXITED(*status));
+    EXPECT_EQ(WEXITSTATUS(*status), 2);
+    EXPECT_EQ(session.output(), std::string("tavodoc: terminal type '") + GetParam() + "' cannot show the PC's screen\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, UnusableTerminal, ::testing::Values("dumb", "no-such-terminal"),
+                         [](const auto& info) {
+                             std::string name = info.param;
+                             std::erase(name, '-');
+                             return name;
+                         });
+
+}  // namespace
