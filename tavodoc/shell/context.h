@@ -22,6 +22,8 @@ struct Context : kepdorv::Kit {
     Integer EERSTEREGEL = 0;
     Integer REGELS = 0;
     Integer GELUID = kepdorv::NO;
+    // The key string INGEDRUKTETOETS returned last.
+    std::string LASTKEY;
     // The Print-Screen vector as it was before the viewer took it over.
     std::uint16_t INT5SEG = 0;
     std::uint16_t INT5PTR = 0;

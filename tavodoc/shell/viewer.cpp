@@ -1,6 +1,9 @@
 #include "tavodoc/shell/viewer.h"
 
 #include "kepdorv/desktop_return.h"
+#include "tavodoc/document/loader.h"
+#include "tavodoc/interaction/command_loop.h"
+#include "tavodoc/interaction/screen_frame.h"
 #include "tavodoc/shell/adapter_detection.h"
 #include "tavodoc/shell/empty_screen.h"
 #include "tavodoc/shell/trap_handlers.h"
@@ -47,8 +50,11 @@ void shutDown(Context& ctx)
 void runViewer(Context& ctx)
 {
     startUp(ctx);
+    DRAWSCREEN(ctx, ctx.REGELS);
+    READTEXT(ctx);
     ctx.pc.userEventTrap(TrapState::On);
     ctx.pc.keyTrap(TrapState::On);
+    SCROLLTEXT(ctx);
     shutDown(ctx);
     QUIT(ctx);
 }

@@ -1,0 +1,91 @@
+#include "tavodoc/document/loader.h"
+
+#include <string>
+
+#include "kepdorv/timed_wait.h"
+#include "tavodoc/document/colour_interpreter.h"
+#include "tavodoc/shell/number_pictures.h"
+#include "tavodoc/shell/viewer.h"
+#include "tavodoc/windows/centred_text.h"
+#include "tavodoc/windows/message_box.h"
+
+namespace tavodoc {
+
+using namespace kepdorv;
+
+namespace {
+
+const std::string kBlanks(78, ' ');
+
+void titleBar(Context& ctx, Integer edges, Integer foreground, Integer background)
+{
+    auto& pc = ctx.pc;
+    pc.locate(1, 1);
+    pc.color(edges, background);
+    pc.print("\xDD");
+    pc.color(foreground, background);
+    pc.print(kBlanks);
+    pc.color(edges, background);
+    pc.print("\xDE");
+    pc.color(foreground, background);
+}
+
+// A message box whose key is discarded, then back to the desktop.
+[[noreturn]] void giveUp(Context& ctx, const std::string& message)
+{
+    ERRORMESSAGE(ctx, message, "Druk op een toets voor de KEP Desktop.");
+    WACHTOPREACTIE(ctx, 0);
+    QUIT(ctx);
+}
+
+}  // namespace
+
+void READTEXT(Context& ctx)
+{
+    auto& pc = ctx.pc;
+    if (!pc.findFile(ctx.TEKST)) giveUp(ctx, "Bestand " + ctx.TEKST + " niet gevonden...");
+
+    titleBar(ctx, ZWART, HELPF, HELPB);
+    CENTREER(ctx, "Inlezen: " + ctx.TEKST, 1);
+    pc.color(GRIJS, ZWART);
+    if (pc.open(1, ctx.TEKST) != pc::FileError::None) giveUp(ctx, "Bestand " + ctx.TEKST + " kan niet gelezen worden...");
+
+    ctx.EERSTEREGEL = 1;
+    ctx.LENGTE = 1;
+    while (!pc.eof(1)) {
+        auto& line = ctx.REGEL[static_cast<std::size_t>(ctx.LENGTE)];
+        if (pc.lineInput(1, line) != pc::FileError::None) {
+            // What was read stays; the viewer goes on as after a complete read.
+            line.clear();
+            ERRORMESSAGE(ctx, "Bestand " + ctx.TEKST + " kan niet verder gelezen worden...", "Druk op een toets om door te gaan.");
+            WACHTOPREACTIE(ctx, 0);
+            break;
+        }
+        if (ctx.LENGTE < ctx.REGELS - 1) {
+            pc.locate(ctx.LENGTE + 1, 2);
+            SHOWANSI(ctx, line);
+        }
+        pc.color(STATUSF, STATUSB);
+        pc.locate(ctx.REGELS, 72);
+        pc.print(formatUsing("###/###", {1, ctx.LENGTE}));
+        pc.color(GRIJS, ZWART);
+        ++ctx.LENGTE;
+        if (ctx.LENGTE == MAXLINES + 1) {
+            ERRORMESSAGE(ctx,
+                         "Van bestand " + ctx.TEKST + " worden alleen de eerste " + std::to_string(MAXLINES) +
+                             " regels gelezen...",
+                         "Druk op een toets om door te gaan.");
+            WACHTOPREACTIE(ctx, 0);
+            ctx.LENGTE = MAXLINES;
+            break;
+        }
+    }
+    pc.close(1);
+
+    titleBar(ctx, STATUSF, STATUSF, STATUSB);
+    CENTREER(ctx, ctx.TITEL, 1);
+    pc.color(GRIJS, ZWART);
+    ctx.REGEL[static_cast<std::size_t>(ctx.LENGTE + 1)] = END_OF_FILE_MARKER;
+}
+
+}  // namespace tavodoc

@@ -1,0 +1,168 @@
+#include "harness/viewer_session.h"
+
+#include <stdexcept>
+
+#include "platform/bios_keys.h"
+#include "tavodoc/shell/viewer.h"
+
+namespace testing_pc {
+
+namespace {
+constexpr std::int64_t kQuiet = 10 * kSecond;
+// Scripted input whose condition never comes true is given up after this.
+constexpr std::int64_t kGiveUp = 600 * kSecond;
+}
+
+std::string lines(int n, std::string_view prefix)
+{
+    std::string text;
+    for (int i = 1; i <= n; ++i) text += std::string(prefix) + std::to_string(i) + "\r\n";
+    return text;
+}
+
+pc::MachineConfig configIn(const std::filesystem::path& directory, const ViewerOptions& options)
+{
+    auto config = configFor(options.adapter);
+    config.mouse = options.mouse;
+    config.directory = directory;
+    return config;
+}
+
+ViewerSession::ViewerSession(ViewerOptions options)
+    : pc_(configIn(dir_.path(), options)), context_(pc_.runtime)
+{
+    for (const auto& [name, bytes] : options.files) dir_.write(name, bytes);
+    pc_.display.setIdleHook([this](pc::Machine& machine, std::int64_t until) { onIdle(machine, until); });
+}
+
+ViewerSession::~ViewerSession()
+{
+    if (!program_.joinable()) return;
+    {
+        std::unique_lock lock(mutex_);
+        halting_ = true;
+        programsTurn_ = true;
+    }
+    turn_.notify_all();
+    program_.join();
+}
+
+std::uint64_t ViewerSession::activity() const
+{
+    auto& m = const_cast<TestPc&>(pc_).machine;
+    return m.video().changeCount() + m.speaker().tones().size() +
+           dynamic_cast<pc::RecordingPrinter&>(m.printer().target()).received.size();
+}
+
+void ViewerSession::start()
+{
+    programsTurn_ = true;
+    program_ = std::thread([this] {
+        std::exception_ptr failure;
+        try {
+            tavodoc::runViewer(context_);
+        } catch (const pc::ProgramEnd&) {
+        } catch (const pc::MachineHalted&) {
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        std::unique_lock lock(mutex_);
+        failure_ = failure;
+        ended_ = true;
+        programsTurn_ = false;
+        turn_.notify_all();
+    });
+    std::unique_lock lock(mutex_);
+    turn_.wait(lock, [this] { return !programsTurn_; });
+    if (failure_) std::rethrow_exception(failure_);
+}
+
+// Runs on the viewer's thread whenever it waits and no scripted input is due.
+void ViewerSession::onIdle(pc::Machine& machine, std::int64_t until)
+{
+    const auto now = machine.now();
+    if (activity() != lastActivity_) {
+        lastActivity_ = activity();
+        quietSince_ = now;
+    }
+    const auto quiet = now - quietSince_;
+    if (now < runUntil_ || quiet < kQuiet || (!pc_.display.scriptDone() && quiet < kGiveUp)) {
+        pc_.display.advanceTo(until);
+        return;
+    }
+    std::unique_lock lock(mutex_);
+    programsTurn_ = false;
+    turn_.notify_all();
+    turn_.wait(lock, [this] { return programsTurn_; });
+    if (halting_) throw pc::MachineHalted();
+    quietSince_ = machine.now();
+}
+
+void ViewerSession::resume()
+{
+    if (!program_.joinable()) throw std::logic_error("the viewer has not been started");
+    if (ended_) {
+        if (failure_) std::rethrow_exception(failure_);
+        return;
+    }
+    std::unique_lock lock(mutex_);
+    programsTurn_ = true;
+    turn_.notify_all();
+    turn_.wait(lock, [this] { return !programsTurn_; });
+    if (failure_) std::rethrow_exception(failure_);
+}
+
+void ViewerSession::press(pc::BiosKey key)
+{
+    pc_.display.next(pc::KeyPress{key});
+    resume();
+}
+
+void ViewerSession::press(std::initializer_list<pc::BiosKey> keys)
+{
+    for (const auto key : keys) press(key);
+}
+
+void ViewerSession::type(std::string_view text)
+{
+    for (const char c : text) press(pc::keys::character(c));
+}
+
+void ViewerSession::moveMouse(int right, int down)
+{
+    pc_.display.next(pc::MouseMove{right, down});
+    resume();
+}
+
+void ViewerSession::setButtons(std::uint16_t mask)
+{
+    pc_.display.next(pc::MouseButtons{mask});
+    resume();
+}
+
+void ViewerSession::printScreen()
+{
+    pc_.display.next(pc::PrintScreenPress{});
+    resume();
+}
+
+void ViewerSession::wait(double seconds)
+{
+    runUntil_ = pc_.display.now() + static_cast<std::int64_t>(seconds * 1e6);
+    resume();
+}
+
+std::vector<pc::Tone> ViewerSession::takeTones()
+{
+    const auto& all = pc_.machine.speaker().tones();
+    std::vector<pc::Tone> fresh(all.begin() + static_cast<std::ptrdiff_t>(tonesTaken_), all.end());
+    tonesTaken_ = all.size();
+    return fresh;
+}
+
+const std::string& ViewerSession::printed()
+{
+    return dynamic_cast<pc::RecordingPrinter&>(pc_.machine.printer().target()).received;
+}
+
+}  // namespace testing_pc
