@@ -111,6 +111,7 @@ void Video::put(int row, int column, std::uint8_t ch, std::uint8_t attr)
 {
     if (row < 0 || row >= kMaxRows || column < 0 || column >= kColumns) return;
     const auto at = offsetOf(row, column);
+    if (memory_[at] == ch && memory_[at + 1] == attr) return;
     memory_[at] = ch;
     memory_[at + 1] = attr;
     changed();
@@ -156,19 +157,25 @@ void Video::scrollDown(int lines, std::uint8_t fill, int top, int left, int bott
 
 void Video::writeByte(std::size_t offset, std::uint8_t value)
 {
-    memory_[offset % kMemorySize] = value;
+    auto& cell = memory_[offset % kMemorySize];
+    if (cell == value) return;
+    cell = value;
     changed();
 }
 
 void Video::setCursor(int row, int column)
 {
-    cursorRow_ = std::clamp(row, 0, rows_ - 1);
-    cursorColumn_ = std::clamp(column, 0, kColumns - 1);
+    row = std::clamp(row, 0, rows_ - 1);
+    column = std::clamp(column, 0, kColumns - 1);
+    if (row == cursorRow_ && column == cursorColumn_) return;
+    cursorRow_ = row;
+    cursorColumn_ = column;
     changed();
 }
 
 void Video::setCursorShape(std::uint8_t start, std::uint8_t end)
 {
+    if (start == cursorStart_ && end == cursorEnd_) return;
     cursorStart_ = start;
     cursorEnd_ = end;
     changed();
@@ -176,12 +183,14 @@ void Video::setCursorShape(std::uint8_t start, std::uint8_t end)
 
 void Video::setBlink(bool on)
 {
+    if (on == blink_) return;
     blink_ = on;
     changed();
 }
 
 void Video::setBorderColour(std::uint8_t colour)
 {
+    if (colour == border_) return;
     border_ = colour;
     changed();
 }

@@ -9,7 +9,8 @@ namespace testing_pc {
 
 namespace {
 constexpr std::int64_t kQuiet = 10 * kSecond;
-// Scripted input whose condition never comes true is given up after this.
+// A step that never quiets down, or scripted input whose condition never
+// comes true, is given up after this.
 constexpr std::int64_t kGiveUp = 600 * kSecond;
 }
 
@@ -86,7 +87,8 @@ void ViewerSession::onIdle(pc::Machine& machine, std::int64_t until)
         quietSince_ = now;
     }
     const auto quiet = now - quietSince_;
-    if (now < runUntil_ || quiet < kQuiet || (!pc_.display.scriptDone() && quiet < kGiveUp)) {
+    const bool givingUp = now - stepStart_ >= kGiveUp;
+    if (!givingUp && (now < runUntil_ || quiet < kQuiet || !pc_.display.scriptDone())) {
         pc_.display.advanceTo(until);
         return;
     }
@@ -105,6 +107,7 @@ void ViewerSession::resume()
         if (failure_) std::rethrow_exception(failure_);
         return;
     }
+    stepStart_ = pc_.display.now();
     std::unique_lock lock(mutex_);
     programsTurn_ = true;
     turn_.notify_all();

@@ -76,6 +76,7 @@ private:
     std::int64_t runUntil_ = 0;
     std::uint64_t lastActivity_ = 0;
     std::int64_t quietSince_ = 0;
+    std::int64_t stepStart_ = 0;
     std::size_t tonesTaken_ = 0;
 };
 

@@ -22,11 +22,13 @@ std::string slurp(const std::filesystem::path& file)
     return text.str();
 }
 
-TEST(ProgramInTerminal, NormalEndLeavesTheFarewellLineAsOrdinaryOutput)
+bool sameModes(const termios& a, const termios& b)
 {
-    TempDir dir;
-    VtermSession session(SessionOptions{{TAVODOC_PROGRAM_PATH}, {{"TERM", "xterm-256color"}}, 25, 80, dir.path().string()});
-    const auto before = session.modes();
+    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_lflag == b.c_lflag;
+}
+
+void expectFarewell(VtermSession& session, const termios& before)
+{
     const auto status = session.waitExit();
     ASSERT_TRUE(status);
     ASSERT_TRUE(WIFEXITED(*status));
@@ -34,11 +36,33 @@ TEST(ProgramInTerminal, NormalEndLeavesTheFarewellLineAsOrdinaryOutput)
     EXPECT_FALSE(session.alternateScreen());
     EXPECT_TRUE(session.cursorVisible());
     EXPECT_EQ(session.mouseMode(), 0);
-    EXPECT_NE(session.screenText().find("Eigenlijk nu terug naar KEP Desktop..."), std::string::npos);
-    const auto after = session.modes();
-    EXPECT_EQ(before.c_lflag, after.c_lflag);
-    EXPECT_EQ(before.c_iflag, after.c_iflag);
-    EXPECT_EQ(before.c_oflag, after.c_oflag);
+    EXPECT_EQ(session.rowText(0), "Eigenlijk nu terug naar KEP Desktop...");
+    EXPECT_TRUE(sameModes(before, session.modes()));
+}
+
+TEST(ProgramInTerminal, ReadsTheSampleDocumentAndLeavesWithEscAndJ)
+{
+    VtermSession session(SessionOptions{{TAVODOC_PROGRAM_PATH}, {{"TERM", "xterm-256color"}}, 25, 80, TAVODOC_EXAMPLES_DIR});
+    const auto before = session.modes();
+    ASSERT_TRUE(session.waitForText("Uitleg voor het spel TAVO"));
+    ASSERT_TRUE(session.waitForText("Regelnr:   1/"));
+    session.key(VTERM_KEY_PAGEDOWN);
+    ASSERT_TRUE(session.waitForText("Regelnr:  23/"));
+    EXPECT_NE(session.screenText().find("2. Het speelbord"), std::string::npos);
+    session.key(VTERM_KEY_ESCAPE);
+    ASSERT_TRUE(session.waitForText("Wilt U echt terug naar de KEP Desktop?"));
+    session.character('J');
+    expectFarewell(session, before);
+}
+
+TEST(ProgramInTerminal, MissingDocumentIsReportedBeforeTheViewerLeaves)
+{
+    TempDir dir;
+    VtermSession session(SessionOptions{{TAVODOC_PROGRAM_PATH}, {{"TERM", "xterm-256color"}}, 25, 80, dir.path().string()});
+    const auto before = session.modes();
+    ASSERT_TRUE(session.waitForText("Bestand TAVO.DOC niet gevonden..."));
+    session.key(VTERM_KEY_ENTER);
+    expectFarewell(session, before);
 }
 
 TEST(ProgramInTerminal, RefusesWhenNotATerminal)
