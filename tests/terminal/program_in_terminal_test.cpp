@@ -45,7 +45,7 @@ TEST(ProgramInTerminal, ReadsTheSampleDocumentAndLeavesWithEscAndJ)
     VtermSession session(SessionOptions{{TAVODOC_PROGRAM_PATH}, {{"TERM", "xterm-256color"}}, 25, 80, TAVODOC_EXAMPLES_DIR});
     const auto before = session.modes();
     ASSERT_TRUE(session.waitForText("Uitleg voor het spel TAVO"));
-    ASSERT_TRUE(session.waitForText("Regelnr:   1/"));
+    ASSERT_TRUE(session.waitForText("Regelnr:   1/237"));  // loading is done
     session.key(VTERM_KEY_PAGEDOWN);
     ASSERT_TRUE(session.waitForText("Regelnr:  23/"));
     EXPECT_NE(session.screenText().find("2. Het speelbord"), std::string::npos);

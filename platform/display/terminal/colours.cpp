@@ -48,6 +48,31 @@ CellLook lookOf(std::uint8_t attribute, bool monochrome, bool blinkEnabled)
     return look;
 }
 
+bool showsNoGlyph(std::uint8_t character, const CellLook& look)
+{
+    if (look.underline) return false;
+    return character == 0 || character == ' ' || character == 255 || look.foreground == look.background;
+}
+
+void shareBlankForegrounds(CellLook* looks, const bool* blank, int count)
+{
+    // The nearest cell on the same background that shows a glyph lends its
+    // foreground: the one on the left, else the one on the right.
+    for (int i = 0; i < count; ++i) {
+        if (!blank[i]) continue;
+        const int background = looks[i].background;
+        const CellLook* lender = nullptr;
+        for (int j = i - 1; j >= 0 && looks[j].background == background && !lender; --j) {
+            if (!blank[j]) lender = &looks[j];
+        }
+        for (int j = i + 1; j < count && looks[j].background == background && !lender; ++j) {
+            if (!blank[j]) lender = &looks[j];
+        }
+        looks[i].foreground = lender ? lender->foreground : 7;
+        looks[i].blink = lender && lender->blink;
+    }
+}
+
 int cubeIndex(Rgb colour)
 {
     return 16 + 36 * nearestLevel(eightBit(colour.r)) + 6 * nearestLevel(eightBit(colour.g)) +

@@ -24,6 +24,14 @@ struct CellLook {
 // and reverse video.
 CellLook lookOf(std::uint8_t attribute, bool monochrome, bool blinkEnabled);
 
+// A cell that shows nothing: a blank glyph, or its colours equal.
+bool showsNoGlyph(std::uint8_t character, const CellLook& look);
+// Cells that show nothing look alike whatever their foreground, so they take
+// the foreground (and blink) of the nearest cell on the same background that
+// shows a glyph, grey if there is none: a row then changes colours as seldom
+// as possible.
+void shareBlankForegrounds(CellLook* looks, const bool* blank, int count);
+
 // The nearest entry of the xterm 256-colour cube (16 to 231).
 int cubeIndex(Rgb colour);
 // A PC colour (BIOS order: black, blue, green, cyan, red, magenta, brown,

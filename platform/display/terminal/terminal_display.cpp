@@ -91,7 +91,11 @@ TerminalDisplay::TerminalDisplay() : start_(std::chrono::steady_clock::now())
     set_escdelay(25);
     idlok(stdscr, TRUE);
     curs_set(0);
-    if (has_colors()) start_color();
+    if (has_colors()) {
+        start_color();
+        // Pair 0 stays the terminal's own colours, so resetting to it is short.
+        use_default_colors();
+    }
     depth_ = depthOf(COLORS);
 
     mousemask(ALL_MOUSE_EVENTS | REPORT_MOUSE_POSITION, nullptr);
@@ -260,9 +264,8 @@ int TerminalDisplay::pairFor(int foreground, int background)
     return pair;
 }
 
-void TerminalDisplay::drawCell(int y, int x, std::uint8_t character, std::uint8_t attribute, const Video& video)
+void TerminalDisplay::drawCell(int y, int x, wchar_t glyph, const CellLook& look, const Video& video)
 {
-    const auto look = lookOf(attribute, video.monochrome(), video.blink());
     attr_t effects = A_NORMAL;
     if (look.blink) effects |= A_BLINK;
     if (look.underline) effects |= A_UNDERLINE;
@@ -274,11 +277,9 @@ void TerminalDisplay::drawCell(int y, int x, std::uint8_t character, std::uint8_
         if (depth_ == ColourDepth::Ansi8 && look.foreground >= 8) effects |= A_BOLD;
         pair = pairFor(terminalColour(look.foreground, video), terminalColour(look.background, video));
     }
-    wchar_t glyph[2] = {static_cast<wchar_t>(cp437ToUnicode(character)), 0};
-    if (!unicode_) glyph[0] = static_cast<wchar_t>(asciiStandIn(character));
-    if (look.foreground == look.background && !look.underline) glyph[0] = L' ';
+    const wchar_t text[2] = {glyph, 0};
     cchar_t cell;
-    setcchar(&cell, glyph, effects, 0, &pair);
+    setcchar(&cell, text, effects, 0, &pair);
     mvadd_wch(y, x, &cell);
 }
 
@@ -333,7 +334,7 @@ void TerminalDisplay::present(Machine& machine)
         // could use them all up.
         if (static_cast<int>(pairs_.size()) > COLOR_PAIRS / 2) pairs_.clear();
         if (depth_ != ColourDepth::None) {
-            int black = pairFor(terminalColour(0, video), terminalColour(0, video));
+            int black = pairFor(terminalColour(7, video), terminalColour(0, video));
             cchar_t blank;
             setcchar(&blank, L" ", A_NORMAL, 0, &black);
             wbkgrndset(stdscr, &blank);
@@ -348,13 +349,29 @@ void TerminalDisplay::present(Machine& machine)
 
     const int top = (height - rows) / 2, left = (width - Video::kColumns) / 2;
     for (int row = 0; row < rows; ++row) {
+        auto* shown = &shownCells_[static_cast<std::size_t>(row * Video::kColumns)];
+        std::array<std::uint16_t, Video::kColumns> packed{};
+        bool changed = false;
         for (int column = 0; column < Video::kColumns; ++column) {
-            const auto ch = video.character(row, column), attr = video.attribute(row, column);
-            const auto packed = static_cast<std::uint16_t>(ch | attr << 8);
-            auto& shown = shownCells_[static_cast<std::size_t>(row * Video::kColumns + column)];
-            if (shown == packed) continue;
-            drawCell(top + row, left + column, ch, attr, video);
-            shown = packed;
+            packed[column] = static_cast<std::uint16_t>(video.character(row, column) | video.attribute(row, column) << 8);
+            changed = changed || packed[column] != shown[column];
+        }
+        if (!changed) continue;
+        std::array<CellLook, Video::kColumns> looks{};
+        std::array<bool, Video::kColumns> blank{};
+        for (int column = 0; column < Video::kColumns; ++column) {
+            looks[column] = lookOf(static_cast<std::uint8_t>(packed[column] >> 8), video.monochrome(), video.blink());
+            blank[column] = showsNoGlyph(static_cast<std::uint8_t>(packed[column] & 0xFF), looks[column]);
+        }
+        shareBlankForegrounds(looks.data(), blank.data(), Video::kColumns);
+        // The whole row goes to ncurses, which sends only what differs: a
+        // blank's look depends on its neighbours, so rows that moved stay alike.
+        for (int column = 0; column < Video::kColumns; ++column) {
+            const auto code = static_cast<std::uint8_t>(packed[column] & 0xFF);
+            wchar_t glyph = unicode_ ? static_cast<wchar_t>(cp437ToUnicode(code)) : static_cast<wchar_t>(asciiStandIn(code));
+            if (blank[column]) glyph = L' ';
+            drawCell(top + row, left + column, glyph, looks[column], video);
+            shown[column] = packed[column];
         }
     }
     if (video.cursorVisible()) {

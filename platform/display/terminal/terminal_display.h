@@ -53,7 +53,7 @@ private:
     bool handleMouse(Machine& machine);
     void present(Machine& machine);
     void drawNotice(int rows);
-    void drawCell(int y, int x, std::uint8_t character, std::uint8_t attribute, const Video& video);
+    void drawCell(int y, int x, wchar_t glyph, const CellLook& look, const Video& video);
     int pairFor(int foreground, int background);
     int terminalColour(int pcColour, const Video& video) const;
 

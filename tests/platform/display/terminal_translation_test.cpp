@@ -58,6 +58,25 @@ INSTANTIATE_TEST_SUITE_P(
                       LookCase{0x70, true, true, {0, 7, false, false}}, LookCase{0x00, true, true, {0, 0, false, false}},
                       LookCase{0x87, true, true, {7, 0, true, false}}));
 
+TEST(Colours, BlankCellsBorrowTheNearestForegroundOnTheirBackground)
+{
+    // A blank on black, then white text on blue with blanks around it, then
+    // blanks on black again.
+    CellLook looks[7] = {{0, 0}, {7, 1}, {15, 1}, {7, 1}, {14, 0}, {3, 0}, {5, 5}};
+    const bool blank[7] = {true, true, false, true, true, false, true};
+    shareBlankForegrounds(looks, blank, 7);
+    EXPECT_EQ(looks[0].foreground, 7);   // nothing on its background shows a glyph nearby
+    EXPECT_EQ(looks[1].foreground, 15);  // from the right
+    EXPECT_EQ(looks[3].foreground, 15);  // from the left
+    EXPECT_EQ(looks[4].foreground, 3);   // the next cell on black
+    EXPECT_EQ(looks[6].foreground, 7);
+    EXPECT_EQ(looks[2].foreground, 15);
+    EXPECT_TRUE(showsNoGlyph(' ', {7, 0}));
+    EXPECT_TRUE(showsNoGlyph('x', {4, 4}));
+    EXPECT_FALSE(showsNoGlyph(' ', {7, 0, false, true}));
+    EXPECT_FALSE(showsNoGlyph('x', {7, 0}));
+}
+
 TEST(Glyphs, AsciiStandIns)
 {
     const std::pair<int, char> cases[] = {{219, '#'}, {176, '#'}, {220, '#'}, {201, '+'}, {197, '+'}, {196, '-'},
