@@ -30,5 +30,8 @@ int main(int argc, char** argv)
     } catch (const std::exception& e) {
         std::cerr << "tavodoc: " << e.what() << '\n';
         return 1;
+    } catch (...) {
+        std::cerr << "tavodoc: unexpected error\n";
+        return 1;
     }
 }
