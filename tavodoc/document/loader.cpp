@@ -3,6 +3,7 @@
 #include <string>
 
 #include "kepdorv/timed_wait.h"
+#include "tavodoc/interaction/screen_frame.h"
 #include "tavodoc/document/colour_interpreter.h"
 #include "tavodoc/shell/number_pictures.h"
 #include "tavodoc/shell/viewer.h"
@@ -14,21 +15,6 @@ namespace tavodoc {
 using namespace kepdorv;
 
 namespace {
-
-const std::string kBlanks(78, ' ');
-
-void titleBar(Context& ctx, Integer edges, Integer foreground, Integer background)
-{
-    auto& pc = ctx.pc;
-    pc.locate(1, 1);
-    pc.color(edges, background);
-    pc.print("\xDD");
-    pc.color(foreground, background);
-    pc.print(kBlanks);
-    pc.color(edges, background);
-    pc.print("\xDE");
-    pc.color(foreground, background);
-}
 
 // A message box whose key is discarded, then back to the desktop.
 [[noreturn]] void giveUp(Context& ctx, const std::string& message)
@@ -45,7 +31,7 @@ void READTEXT(Context& ctx)
     auto& pc = ctx.pc;
     if (!pc.findFile(ctx.TEKST)) giveUp(ctx, "Bestand " + ctx.TEKST + " niet gevonden...");
 
-    titleBar(ctx, ZWART, HELPF, HELPB);
+    drawTopBar(ctx, ZWART, HELPF, HELPB);
     CENTREER(ctx, "Inlezen: " + ctx.TEKST, 1);
     pc.color(GRIJS, ZWART);
     if (pc.open(1, ctx.TEKST) != pc::FileError::None) giveUp(ctx, "Bestand " + ctx.TEKST + " kan niet gelezen worden...");
@@ -82,7 +68,7 @@ void READTEXT(Context& ctx)
     }
     pc.close(1);
 
-    titleBar(ctx, STATUSF, STATUSF, STATUSB);
+    drawTopBar(ctx, STATUSF, STATUSF, STATUSB);
     CENTREER(ctx, ctx.TITEL, 1);
     pc.color(GRIJS, ZWART);
     ctx.REGEL[static_cast<std::size_t>(ctx.LENGTE + 1)] = END_OF_FILE_MARKER;

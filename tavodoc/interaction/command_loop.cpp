@@ -3,8 +3,11 @@
 #include <algorithm>
 
 #include "tavodoc/document/colour_interpreter.h"
+#include "tavodoc/document/contents.h"
 #include "tavodoc/document/text_window.h"
 #include "tavodoc/interaction/keyboard_input.h"
+#include "tavodoc/interaction/search.h"
+#include "tavodoc/interaction/toggles.h"
 #include "tavodoc/windows/message_box.h"
 
 namespace tavodoc {
@@ -80,6 +83,14 @@ void SCROLLTEXT(Context& ctx)
         case kPgUp: jump(ctx, std::max(ctx.EERSTEREGEL - page, 1)); break;
         case kHome: jump(ctx, 1); break;
         case kEnd: jump(ctx, lastPage(ctx)); break;
+        case 'I':
+        case 'i': TABLEOFCONTENTS(ctx); break;
+        case 'Z':
+        case 'z': searchText(ctx); break;
+        case 'G':
+        case 'g': toggleSound(ctx); break;
+        case 'R':
+        case 'r': toggleRows(ctx); break;
         default: break;
         }
         ctx.pc.userEventTrap(TrapState::On);

@@ -1,5 +1,7 @@
 #include "tavodoc/interaction/screen_frame.h"
 
+#include <string>
+
 #include "tavodoc/shell/empty_screen.h"
 #include "tavodoc/shell/number_pictures.h"
 #include "tavodoc/windows/centred_text.h"
@@ -11,6 +13,19 @@ namespace {
 constexpr const char* kLegend[] = {"Toetsen: <", "\x18", "><", "\x19", "><PgDn><PgUp> \xBA ",
                                    "F1=Help \xBA ", "<Esc> KEP Desktop \xBA ", "Regelnr:"};
 }  // namespace
+
+void drawTopBar(Context& ctx, Integer edges, Integer foreground, Integer background)
+{
+    auto& pc = ctx.pc;
+    pc.locate(1, 1);
+    pc.color(edges, background);
+    pc.print("\xDD");
+    pc.color(foreground, background);
+    pc.print(std::string(78, ' '));
+    pc.color(edges, background);
+    pc.print("\xDE");
+    pc.color(foreground, background);
+}
 
 void DRAWSCREEN(Context& ctx, Integer n)
 {

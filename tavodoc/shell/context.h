@@ -24,6 +24,9 @@ struct Context : kepdorv::Kit {
     Integer GELUID = kepdorv::NO;
     // The key string INGEDRUKTETOETS returned last.
     std::string LASTKEY;
+    // The line-input field's text, and whether it changed since the last Enter.
+    std::string INVOER;
+    Integer EDITED = kepdorv::NO;
     // The Print-Screen vector as it was before the viewer took it over.
     std::uint16_t INT5SEG = 0;
     std::uint16_t INT5PTR = 0;

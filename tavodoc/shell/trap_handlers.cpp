@@ -1,5 +1,7 @@
 #include "tavodoc/shell/trap_handlers.h"
 
+#include "tavodoc/windows/help_screens.h"
+
 namespace tavodoc {
 
 using pc::TrapState;
@@ -7,12 +9,14 @@ using pc::TrapState;
 void SHOWHELP(Context& ctx)
 {
     ctx.pc.userEventTrap(TrapState::Off);
+    HELPSCREEN(ctx);
     ctx.pc.userEventTrap(TrapState::On);
 }
 
 void SHOWSEARCHHELP(Context& ctx)
 {
     ctx.pc.userEventTrap(TrapState::Off);
+    SEARCHHELPSCREEN(ctx);
     ctx.pc.userEventTrap(TrapState::On);
 }
 

@@ -1,0 +1,43 @@
+#include "tavodoc/interaction/toggles.h"
+
+#include <string>
+
+#include "kepdorv/timed_wait.h"
+#include "tavodoc/document/text_window.h"
+#include "tavodoc/interaction/screen_frame.h"
+#include "tavodoc/windows/message_box.h"
+#include "tavodoc/windows/sweeps.h"
+
+namespace tavodoc {
+
+using namespace kepdorv;
+
+Integer MAXREGELS(const Context& ctx)
+{
+    if (ctx.VIDEOKAART & VGA_MCGA) return 50;
+    if (ctx.VIDEOKAART & (EGA_MONO | 8)) return 43;
+    return 25;
+}
+
+void toggleRows(Context& ctx)
+{
+    if (ctx.REGELS == 25) {
+        FWEEP(ctx);
+        ctx.REGELS = MAXREGELS(ctx);
+    } else {
+        FWOP(ctx);
+        ctx.REGELS = 25;
+    }
+    DRAWSCREEN(ctx, ctx.REGELS);
+    REFRESHSCREEN(ctx, ctx.EERSTEREGEL, ctx.REGELS);
+}
+
+void toggleSound(Context& ctx)
+{
+    ctx.GELUID = ctx.GELUID ? NO : YES;
+    const std::string word = ctx.GELUID ? "aan" : "uit";
+    ERRORMESSAGE(ctx, "Het geluid is nu " + word + ".", "Druk op een toets.");
+    WACHTOPREACTIE(ctx, 0);
+}
+
+}  // namespace tavodoc
