@@ -88,10 +88,12 @@ void ViewerSession::onIdle(pc::Machine& machine, std::int64_t until)
     }
     const auto quiet = now - quietSince_;
     const bool givingUp = now - stepStart_ >= kGiveUp;
-    if (!givingUp && (now < runUntil_ || quiet < kQuiet || !pc_.display.scriptDone())) {
+    const bool stopping = stopAt_ >= 0 && now >= stopAt_;
+    if (!givingUp && !stopping && (now < runUntil_ || quiet < kQuiet || !pc_.display.scriptDone())) {
         pc_.display.advanceTo(until);
         return;
     }
+    stopAt_ = -1;
     std::unique_lock lock(mutex_);
     programsTurn_ = false;
     turn_.notify_all();
@@ -146,6 +148,13 @@ void ViewerSession::setButtons(std::uint16_t mask)
 void ViewerSession::printScreen()
 {
     pc_.display.next(pc::PrintScreenPress{});
+    resume();
+}
+
+void ViewerSession::pressFor(pc::BiosKey key, double seconds)
+{
+    pc_.display.next(pc::KeyPress{key});
+    stopAt_ = pc_.display.now() + static_cast<std::int64_t>(seconds * 1e6);
     resume();
 }
 

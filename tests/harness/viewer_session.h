@@ -46,6 +46,8 @@ public:
     void printScreen();
     // Lets virtual time pass, then waits for the viewer to settle.
     void wait(double seconds);
+    // Presses a key and looks again after `seconds`, settled or not.
+    void pressFor(pc::BiosKey key, double seconds);
 
     bool ended() const { return ended_; }
     tavodoc::Context& context() { return context_; }
@@ -77,6 +79,7 @@ private:
     std::uint64_t lastActivity_ = 0;
     std::int64_t quietSince_ = 0;
     std::int64_t stepStart_ = 0;
+    std::int64_t stopAt_ = -1;
     std::size_t tonesTaken_ = 0;
 };
 
