@@ -5,6 +5,7 @@
 #include "platform/display/headless.h"
 #include "platform/display/screen_text.h"
 #include "platform/machine.h"
+#include "platform/printer_targets.h"
 #include "platform/runtime.h"
 #include "tavodoc/shell/viewer.h"
 
@@ -15,6 +16,7 @@ int runHeadless(const Options& options, std::ostream& out)
     pc::HeadlessDisplay display;
     pc::MachineConfig config;
     config.adapter = options.adapter;
+    config.lpt1 = pc::printerTarget(options.lpt1, config.directory);
     pc::Machine machine(config, display);
     pc::Runtime runtime(machine);
     tavodoc::Context context(runtime);

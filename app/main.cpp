@@ -1,3 +1,4 @@
+#include <csignal>
 #include <exception>
 #include <iostream>
 #include <string_view>
@@ -24,6 +25,8 @@ int main(int argc, char** argv)
         std::cout << "tavodoc " << TAVODOC_VERSION << '\n';
         return 0;
     }
+    // A print command that goes away shows as a failed write, not a signal.
+    std::signal(SIGPIPE, SIG_IGN);
     try {
         if (options.display == app::DisplayKind::Headless) return app::runHeadless(options, std::cout);
         return app::runInTerminal(options);

@@ -27,7 +27,7 @@ ParsedOptions parseOptions(const std::vector<std::string_view>& arguments)
             argument = argument.substr(0, equals);
             hasValue = true;
         }
-        const bool takesValue = argument == "--adapter" || argument == "--display";
+        const bool takesValue = argument == "--adapter" || argument == "--display" || argument == "--lpt1";
         if (takesValue && !hasValue) {
             if (i + 1 == arguments.size()) return failure("option '" + std::string(argument) + "' needs a value");
             value = arguments[++i];
@@ -47,6 +47,9 @@ ParsedOptions parseOptions(const std::vector<std::string_view>& arguments)
             const auto display = displayFromName(value);
             if (!display) return failure("unknown display '" + std::string(value) + "'");
             options.display = *display;
+        } else if (argument == "--lpt1") {
+            if (value.empty()) return failure("option '--lpt1' needs a file or a |command");
+            options.lpt1 = std::string(value);
         } else if (argument.starts_with("-")) {
             return failure("unknown option '" + std::string(argument) + "'");
         } else {
@@ -68,6 +71,10 @@ std::string usage()
            "  --display NAME   where the PC is shown: terminal (the default: this\n"
            "                   terminal) or headless (runs the viewer to its first\n"
            "                   wait and prints the screen as text)\n"
+           "  --lpt1 TARGET    where the printer port's print jobs go: a file, to\n"
+           "                   which each job is appended (default LPT1.PRN in the\n"
+           "                   current directory), or |COMMAND to pipe each job to\n"
+           "                   a shell command, such as '|lp' for the spooler\n"
            "  --help           show this help and exit\n"
            "  --version        show the version and exit\n";
 }

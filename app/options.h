@@ -15,6 +15,8 @@ enum class DisplayKind { Terminal, Headless };
 struct Options {
     pc::Adapter adapter = pc::Adapter::Vga;
     DisplayKind display = DisplayKind::Terminal;
+    // A file path, or "|COMMAND" to pipe each print job to a command.
+    std::string lpt1 = "LPT1.PRN";
     bool help = false;
     bool version = false;
 };

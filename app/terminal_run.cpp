@@ -7,6 +7,7 @@
 #include "platform/display/screen_text.h"
 #include "platform/display/terminal/terminal_display.h"
 #include "platform/machine.h"
+#include "platform/printer_targets.h"
 #include "platform/runtime.h"
 #include "tavodoc/shell/viewer.h"
 
@@ -34,6 +35,7 @@ int runInTerminal(const Options& options)
         pc::terminal::TerminalDisplay display;
         pc::MachineConfig config;
         config.adapter = options.adapter;
+        config.lpt1 = pc::printerTarget(options.lpt1, config.directory);
         config.startMicrosOfDay = localMicrosOfDay();
         pc::Machine machine(config, display);
         pc::Runtime runtime(machine);

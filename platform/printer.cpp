@@ -15,6 +15,12 @@ bool RecordingPrinter::send(std::string_view bytes)
     return bytes.size() <= room;
 }
 
+bool RecordingPrinter::endJob()
+{
+    ++endedJobs;
+    return !failJobEnd;
+}
+
 void Printer::write(std::string_view bytes)
 {
     if (!target_->send(bytes)) throw PrinterFault("printer does not take the bytes");

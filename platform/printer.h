@@ -24,19 +24,27 @@ public:
     virtual std::uint8_t status() = 0;
     // False when the bytes could not be delivered.
     virtual bool send(std::string_view bytes) = 0;
-    // The print job is complete: the target receives it whole now.
+    // The print job is complete: the target receives it whole now. False
+    // when it could not take the job.
     virtual bool endJob() { return true; }
+    // A job given up after an error: closed without a verdict.
+    virtual void abandonJob() {}
 };
 
 class RecordingPrinter : public PrinterTarget {
 public:
     std::uint8_t status() override { return statusByte; }
     bool send(std::string_view bytes) override;
+    bool endJob() override;
+    void abandonJob() override { ++abandonedJobs; }
 
     std::string received;
     std::uint8_t statusByte = kPrinterReady;
     // Bytes accepted before every further send fails; negative: no limit.
     long long acceptLimit = -1;
+    bool failJobEnd = false;
+    int endedJobs = 0;
+    int abandonedJobs = 0;
 };
 
 // A byte that could not be sent to the printer, as the program can catch it.
@@ -52,7 +60,9 @@ public:
     std::uint8_t status() { return target_->status(); }
     // Throws PrinterFault when the target does not take the bytes.
     void write(std::string_view bytes);
+    // Throws PrinterFault when the target does not take the job.
     void endJob();
+    void abandonJob() { target_->abandonJob(); }
     PrinterTarget& target() { return *target_; }
 
 private:

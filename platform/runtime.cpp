@@ -244,6 +244,18 @@ void Runtime::lprint(std::string_view bytes)
     machine_.printer().write(bytes);
 }
 
+void Runtime::endPrintJob()
+{
+    checkpoint();
+    machine_.printer().endJob();
+}
+
+void Runtime::abandonPrintJob()
+{
+    checkpoint();
+    machine_.printer().abandonJob();
+}
+
 void Runtime::interrupt(int number, Registers& regs)
 {
     checkpoint();

@@ -75,6 +75,11 @@ public:
 
     // LPT1: throws PrinterFault when the printer does not take the bytes.
     void lprint(std::string_view bytes);
+    // The print job is complete; throws PrinterFault when the printer does
+    // not take it.
+    void endPrintJob();
+    // Gives up a print job after an error.
+    void abandonPrintJob();
 
     // The hardware as a program reaches it.
     void interrupt(int number, Registers& regs);

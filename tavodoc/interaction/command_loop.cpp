@@ -8,6 +8,7 @@
 #include "tavodoc/interaction/keyboard_input.h"
 #include "tavodoc/interaction/search.h"
 #include "tavodoc/interaction/toggles.h"
+#include "tavodoc/printing/print_job.h"
 #include "tavodoc/windows/message_box.h"
 
 namespace tavodoc {
@@ -85,6 +86,8 @@ void SCROLLTEXT(Context& ctx)
         case kEnd: jump(ctx, lastPage(ctx)); break;
         case 'I':
         case 'i': TABLEOFCONTENTS(ctx); break;
+        case 'P':
+        case 'p': TEXTTOPRINTER(ctx); break;
         case 'Z':
         case 'z': searchText(ctx); break;
         case 'G':

@@ -3,6 +3,7 @@
 // every procedure takes by reference.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,8 @@ struct Context : kepdorv::Kit {
     // The Print-Screen vector as it was before the viewer took it over.
     std::uint16_t INT5SEG = 0;
     std::uint16_t INT5PTR = 0;
+    // Where the viewer's own Print-Screen routine lives, once installed.
+    std::optional<pc::FarPointer> int5Routine;
 };
 
 }  // namespace tavodoc

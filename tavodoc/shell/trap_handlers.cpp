@@ -1,5 +1,6 @@
 #include "tavodoc/shell/trap_handlers.h"
 
+#include "tavodoc/printing/print_job.h"
 #include "tavodoc/windows/help_screens.h"
 
 namespace tavodoc {
@@ -23,6 +24,7 @@ void SHOWSEARCHHELP(Context& ctx)
 void PRINTSCREEN(Context& ctx)
 {
     ctx.pc.userEventTrap(TrapState::Off);
+    TEXTTOPRINTER(ctx);
     ctx.pc.userEventTrap(TrapState::On);
 }
 

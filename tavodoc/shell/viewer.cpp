@@ -6,6 +6,7 @@
 #include "tavodoc/interaction/screen_frame.h"
 #include "tavodoc/shell/adapter_detection.h"
 #include "tavodoc/shell/empty_screen.h"
+#include "tavodoc/shell/print_screen_hook.h"
 #include "tavodoc/shell/trap_handlers.h"
 
 namespace tavodoc {
@@ -36,6 +37,7 @@ void startUp(Context& ctx)
     ctx.LENGTE = 0;
     ctx.REGELS = 25;
     ctx.GELUID = YES;
+    installPrintScreenHook(ctx);
     defineTraps(ctx);
 }
 
@@ -43,26 +45,36 @@ void shutDown(Context& ctx)
 {
     ctx.pc.keyTrap(TrapState::Off);
     ctx.pc.userEventTrap(TrapState::Off);
+    removePrintScreenHook(ctx);
 }
 
 }  // namespace
 
 void runViewer(Context& ctx)
 {
-    startUp(ctx);
-    DRAWSCREEN(ctx, ctx.REGELS);
-    READTEXT(ctx);
-    ctx.pc.userEventTrap(TrapState::On);
-    ctx.pc.keyTrap(TrapState::On);
-    SCROLLTEXT(ctx);
-    shutDown(ctx);
-    QUIT(ctx);
+    try {
+        startUp(ctx);
+        DRAWSCREEN(ctx, ctx.REGELS);
+        READTEXT(ctx);
+        ctx.pc.userEventTrap(TrapState::On);
+        ctx.pc.keyTrap(TrapState::On);
+        SCROLLTEXT(ctx);
+        shutDown(ctx);
+        QUIT(ctx);
+    } catch (const pc::ProgramEnd&) {
+        throw;
+    } catch (...) {
+        // The routine vector 5 points at does not outlive the program.
+        removePrintScreenHook(ctx);
+        throw;
+    }
 }
 
 void QUIT(Context& ctx)
 {
     EMPTYSCREEN(ctx, 25);
     ctx.pc.showCursor(true);
+    removePrintScreenHook(ctx);
     TERUGNAARDESKTOP(ctx);
 }
 

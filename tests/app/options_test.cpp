@@ -21,6 +21,9 @@ TEST(Options, AdapterByNameInBothSpellings)
     EXPECT_EQ(app::parseOptions(words({"--adapter=ega-mono"})).options->adapter, pc::Adapter::EgaMono);
     EXPECT_EQ(app::parseOptions(words({"--display=headless", "--adapter", "mcga"})).options->adapter, pc::Adapter::Mcga);
     EXPECT_EQ(app::parseOptions(words({"--display", "headless"})).options->display, app::DisplayKind::Headless);
+    EXPECT_EQ(app::parseOptions({}).options->lpt1, "LPT1.PRN");
+    EXPECT_EQ(app::parseOptions(words({"--lpt1", "|lp -d kantoor"})).options->lpt1, "|lp -d kantoor");
+    EXPECT_EQ(app::parseOptions(words({"--lpt1=print.txt"})).options->lpt1, "print.txt");
     EXPECT_TRUE(app::parseOptions(words({"--help"})).options->help);
     EXPECT_TRUE(app::parseOptions(words({"--version"})).options->version);
 }
@@ -46,6 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{{"--display=sdl"}, "unknown display 'sdl'"},
                       BadCase{{"--help=yes"}, "option '--help' takes no value"},
                       BadCase{{"-x"}, "unknown option '-x'"},
+                      BadCase{{"--lpt1="}, "option '--lpt1' needs a file or a |command"},
                       BadCase{{"TAVO.DOC"}, "unexpected argument 'TAVO.DOC'"}));
 
 }  // namespace

@@ -1,0 +1,43 @@
+#include "tavodoc/shell/print_screen_hook.h"
+
+namespace tavodoc {
+
+using namespace kepdorv;
+
+void GETINTERRUPTVECTOR(Context& ctx, int number, std::uint16_t& segment, std::uint16_t& offset)
+{
+    pc::Registers regs;
+    regs[AX] = static_cast<std::uint16_t>(0x3500 + number);
+    ctx.pc.interrupt(0x21, regs);
+    segment = regs[ES];
+    offset = regs[BX];
+}
+
+void SETINTERRUPTVECTOR(Context& ctx, int number, std::uint16_t segment, std::uint16_t offset)
+{
+    pc::Registers regs;
+    regs[AX] = static_cast<std::uint16_t>(0x2500 + number);
+    regs[DS] = segment;
+    regs[DX] = offset;
+    ctx.pc.interrupt(0x21, regs);
+}
+
+// Runs inside the BIOS keyboard interrupt: no screen, no DOS, no check point.
+void INT5(Context& ctx) { ctx.pc.setUEvent(); }
+
+void installPrintScreenHook(Context& ctx)
+{
+    GETINTERRUPTVECTOR(ctx, 5, ctx.INT5SEG, ctx.INT5PTR);
+    if (!ctx.int5Routine) ctx.int5Routine = ctx.pc.routineAddress([&ctx] { INT5(ctx); });
+    SETINTERRUPTVECTOR(ctx, 5, ctx.int5Routine->segment, ctx.int5Routine->offset);
+}
+
+void removePrintScreenHook(Context& ctx)
+{
+    if (!ctx.int5Routine) return;
+    std::uint16_t segment = 0, offset = 0;
+    GETINTERRUPTVECTOR(ctx, 5, segment, offset);
+    if (pc::FarPointer{segment, offset} == *ctx.int5Routine) SETINTERRUPTVECTOR(ctx, 5, ctx.INT5SEG, ctx.INT5PTR);
+}
+
+}  // namespace tavodoc
