@@ -26,6 +26,7 @@ pc::MachineConfig configIn(const std::filesystem::path& directory, const ViewerO
     auto config = configFor(options.adapter);
     config.mouse = options.mouse;
     config.directory = directory;
+    config.lpt1 = options.lpt1;
     return config;
 }
 
@@ -51,8 +52,8 @@ ViewerSession::~ViewerSession()
 std::uint64_t ViewerSession::activity() const
 {
     auto& m = const_cast<TestPc&>(pc_).machine;
-    return m.video().changeCount() + m.speaker().tones().size() +
-           dynamic_cast<pc::RecordingPrinter&>(m.printer().target()).received.size();
+    const auto* recording = dynamic_cast<pc::RecordingPrinter*>(&m.printer().target());
+    return m.video().changeCount() + m.speaker().tones().size() + (recording ? recording->received.size() : 0);
 }
 
 void ViewerSession::start()
@@ -158,6 +159,12 @@ void ViewerSession::pressFor(pc::BiosKey key, double seconds)
     resume();
 }
 
+void ViewerSession::runFor(double seconds)
+{
+    stopAt_ = pc_.display.now() + static_cast<std::int64_t>(seconds * 1e6);
+    resume();
+}
+
 void ViewerSession::wait(double seconds)
 {
     runUntil_ = pc_.display.now() + static_cast<std::int64_t>(seconds * 1e6);
@@ -172,9 +179,11 @@ std::vector<pc::Tone> ViewerSession::takeTones()
     return fresh;
 }
 
-const std::string& ViewerSession::printed()
+pc::RecordingPrinter& ViewerSession::printer()
 {
-    return dynamic_cast<pc::RecordingPrinter&>(pc_.machine.printer().target()).received;
+    return dynamic_cast<pc::RecordingPrinter&>(pc_.machine.printer().target());
 }
+
+const std::string& ViewerSession::printed() { return printer().received; }
 
 }  // namespace testing_pc

@@ -24,6 +24,8 @@ struct ViewerOptions {
     bool mouse = true;
     // Files in the viewer's current directory: name and bytes.
     std::vector<std::pair<std::string, std::string>> files;
+    // Where LPT1 goes; null means a recording printer.
+    std::shared_ptr<pc::PrinterTarget> lpt1 = nullptr;
 };
 
 class ViewerSession {
@@ -48,6 +50,8 @@ public:
     void wait(double seconds);
     // Presses a key and looks again after `seconds`, settled or not.
     void pressFor(pc::BiosKey key, double seconds);
+    // Lets the viewer run for `seconds` and looks, settled or not.
+    void runFor(double seconds);
 
     bool ended() const { return ended_; }
     tavodoc::Context& context() { return context_; }
@@ -58,7 +62,9 @@ public:
     std::uint8_t character(int row, int column) const { return pc_.character(row, column); }
     // The tones queued since the last call.
     std::vector<pc::Tone> takeTones();
+    // What a recording printer has received.
     const std::string& printed();
+    pc::RecordingPrinter& printer();
 
 private:
     void resume();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -13,6 +14,7 @@ namespace {
 using testing_pc::TempDir;
 using testing_terminal::SessionOptions;
 using testing_terminal::VtermSession;
+using namespace std::chrono_literals;
 
 std::string slurp(const std::filesystem::path& file)
 {
@@ -53,6 +55,31 @@ TEST(ProgramInTerminal, ReadsTheSampleDocumentAndLeavesWithEscAndJ)
     ASSERT_TRUE(session.waitForText("Wilt U echt terug naar de KEP Desktop?"));
     session.character('J');
     expectFarewell(session, before);
+}
+
+TEST(ProgramInTerminal, PrintsTheSampleDocumentWithPAndWithCtrlP)
+{
+    TempDir dir;
+    const auto target = dir.path() / "afdruk.prn";
+    VtermSession session(SessionOptions{{TAVODOC_PROGRAM_PATH, "--lpt1", target.string()},
+                                        {{"TERM", "xterm-256color"}}, 25, 80, TAVODOC_EXAMPLES_DIR});
+    ASSERT_TRUE(session.waitForText("Regelnr:   1/237"));
+    session.character('p');
+    ASSERT_TRUE(session.waitForText("Printen: TAVO.DOC"));
+    ASSERT_TRUE(session.waitForText("Uitleg voor het spel TAVO", 30s));
+    const auto job = slurp(target);
+    EXPECT_EQ(std::count(job.begin(), job.end(), '\f'), 4);
+    EXPECT_NE(job.find("  Pagina  4  "), std::string::npos);
+    EXPECT_EQ(job.find('\x1B'), std::string::npos);
+
+    session.character('p', VTERM_MOD_CTRL);
+    ASSERT_TRUE(session.waitForText("Printen: TAVO.DOC"));
+    ASSERT_TRUE(session.waitForText("Uitleg voor het spel TAVO", 30s));
+    EXPECT_EQ(slurp(target), job + job);
+    session.key(VTERM_KEY_ESCAPE);
+    ASSERT_TRUE(session.waitForText("Wilt U echt"));
+    session.character('j');
+    EXPECT_TRUE(session.waitExit());
 }
 
 TEST(ProgramInTerminal, MissingDocumentIsReportedBeforeTheViewerLeaves)

@@ -1,0 +1,87 @@
+#include "tavodoc/printing/printer_check.h"
+
+#include <gtest/gtest.h>
+
+#include "harness/viewer_session.h"
+#include "platform/bios_keys.h"
+
+namespace {
+
+using testing_pc::lines;
+using testing_pc::ViewerSession;
+namespace keys = pc::keys;
+
+constexpr std::uint8_t kTimeOut = 0x01, kIoError = 0x08, kSelected = 0x10, kNoPaper = 0x20, kNotBusy = 0x80;
+constexpr std::uint8_t kReady = kNotBusy | kSelected;
+
+struct StatusCase {
+    const char* name;
+    std::uint8_t status;
+    const char* problem;  // "" when ready
+};
+
+class PrinterStatus : public ::testing::TestWithParam<StatusCase> {};
+
+std::string boxLine(ViewerSession& v)
+{
+    std::string line = v.text(12, 1, 80);
+    const auto start = line.find("Geen reactie: ");
+    if (start == std::string::npos) return {};
+    line = line.substr(start + 14);
+    return line.substr(0, line.find("  "));
+}
+
+TEST_P(PrinterStatus, NamesTheLastProblemFound)
+{
+    ViewerSession v({.files = {{"TAVO.DOC", lines(3)}}});
+    v.start();
+    v.printer().statusByte = GetParam().status;
+    v.press(keys::character('p'));
+    if (*GetParam().problem == 0) {
+        EXPECT_FALSE(v.printed().empty());
+        return;
+    }
+    EXPECT_EQ(boxLine(v), GetParam().problem);
+    EXPECT_EQ(v.text(13, 16, 48), "<Esc> voor opheffen, andere toets voor herhalen.");
+    v.press(keys::Esc);
+    EXPECT_TRUE(v.printed().empty());
+    EXPECT_FALSE(v.machine().keyboard().peek());
+    EXPECT_EQ(v.text(1, 28, 25), "Uitleg voor het spel TAVO");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bits, PrinterStatus,
+    ::testing::Values(StatusCase{"Ready", kReady, ""}, StatusCase{"ReadyWithOtherBits", kReady | 0x46, ""},
+                      StatusCase{"TimeOut", kReady | kTimeOut, "Time-out error."},
+                      StatusCase{"IoError", kReady | kIoError, "I/O error."},
+                      StatusCase{"Busy", kSelected, "Printer is nog bezig."},
+                      StatusCase{"OffLine", kNotBusy, "Printer staat off-line."},
+                      StatusCase{"OutOfPaper", kReady | kNoPaper, "Het papier is op."},
+                      StatusCase{"OffLineAndOutOfPaper", kNotBusy | kNoPaper, "Het papier is op."},
+                      StatusCase{"BusyAndOffLine", 0x00, "Printer staat off-line."},
+                      StatusCase{"TimeOutAndIoError", kReady | kTimeOut | kIoError, "I/O error."},
+                      StatusCase{"TimeOutAndBusy", kSelected | kTimeOut, "Printer is nog bezig."},
+                      StatusCase{"Everything", kTimeOut | kIoError | kNoPaper, "Het papier is op."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PrinterStatus, AnotherKeyTriesAgainAfterHalfASecond)
+{
+    ViewerSession v({.files = {{"TAVO.DOC", lines(3)}}});
+    v.start();
+    auto& printer = v.printer();
+    printer.statusByte = kNotBusy;
+    v.press(keys::character('p'));
+    EXPECT_EQ(boxLine(v), "Printer staat off-line.");
+    printer.statusByte = kSelected;
+    v.pressFor(keys::Down, 0.3);
+    EXPECT_EQ(boxLine(v), "");  // the half-second pause
+    v.wait(1);
+    EXPECT_EQ(boxLine(v), "Printer is nog bezig.");
+    printer.statusByte = kReady;
+    v.press(keys::Enter);
+    EXPECT_EQ(boxLine(v), "");
+    EXPECT_NE(v.printed().find("Regel 3\r\n"), std::string::npos);
+    EXPECT_EQ(v.context().EERSTEREGEL, 1);  // the keys were the printer's, not the loop's
+}
+
+}  // namespace
