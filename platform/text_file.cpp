@@ -8,6 +8,17 @@ namespace pc {
 namespace {
 constexpr std::size_t kBufferSize = 64 * 1024;
 constexpr char kCtrlZ = 0x1A;
+// The characters before the first CR, LF or CTRL-Z; memchr is much faster
+// than a loop over the bytes on long lines.
+std::size_t ordinaryRun(const char* start, std::size_t available)
+{
+    std::size_t run = available;
+    for (const char stop : {'\r', '\n', kCtrlZ}) {
+        if (const void* at = std::memchr(start, stop, run)) run = static_cast<std::size_t>(static_cast<const char*>(at) - start);
+    }
+    return run;
+}
+
 }  // namespace
 
 std::unique_ptr<TextFile> TextFile::open(const std::filesystem::path& path)
@@ -58,9 +69,7 @@ ReadResult TextFile::readLine(std::string& line, std::size_t maxLength)
     for (;;) {
         // Take the run of ordinary characters up to the next line end at once.
         const char* start = buffer_.data() + position_;
-        const std::size_t available = length_ - position_;
-        std::size_t run = 0;
-        while (run < available && start[run] != '\r' && start[run] != '\n' && start[run] != kCtrlZ) ++run;
+        const std::size_t run = ordinaryRun(start, length_ - position_);
         if (line.size() < maxLength) line.append(start, std::min(run, maxLength - line.size()));
         position_ += run;
 
