@@ -4,12 +4,8 @@
 #include <ctime>
 #include <iostream>
 
-#include "platform/display/screen_text.h"
+#include "app/viewer_run.h"
 #include "platform/display/terminal/terminal_display.h"
-#include "platform/machine.h"
-#include "platform/printer_targets.h"
-#include "platform/runtime.h"
-#include "tavodoc/shell/viewer.h"
 
 namespace app {
 
@@ -33,18 +29,9 @@ int runInTerminal(const Options& options)
     std::vector<std::string> farewell;
     try {
         pc::terminal::TerminalDisplay display;
-        pc::MachineConfig config;
-        config.adapter = options.adapter;
-        config.lpt1 = pc::printerTarget(options.lpt1, config.directory);
+        auto config = machineConfig(options);
         config.startMicrosOfDay = localMicrosOfDay();
-        pc::Machine machine(config, display);
-        pc::Runtime runtime(machine);
-        tavodoc::Context context(runtime);
-        try {
-            tavodoc::runViewer(context);
-        } catch (const pc::ProgramEnd&) {
-            farewell = pc::screenText(machine.video());
-        }
+        farewell = runViewerOn(display, config);
     } catch (const pc::terminal::TerminalUnavailable& e) {
         std::cerr << "tavodoc: " << e.what() << '\n';
         return 2;

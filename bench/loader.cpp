@@ -16,11 +16,9 @@
 #include <unistd.h>
 #include <vector>
 
+#include "app/viewer_run.h"
 #include "platform/bios_keys.h"
 #include "platform/display/headless.h"
-#include "platform/machine.h"
-#include "platform/runtime.h"
-#include "tavodoc/shell/viewer.h"
 
 namespace {
 
@@ -59,13 +57,7 @@ void viewerLoad(const std::filesystem::path& folder)
     display.next(pc::KeyPress{pc::keys::Enter});  // for the cut-off message
     pc::MachineConfig config;
     config.directory = folder;
-    pc::Machine machine(config, display);
-    pc::Runtime runtime(machine);
-    tavodoc::Context context(runtime);
-    try {
-        tavodoc::runViewer(context);
-    } catch (const pc::MachineHalted&) {
-    }
+    app::runViewerOn(display, config);
 }
 
 void measure(const char* name, std::size_t megabytes, bool random)

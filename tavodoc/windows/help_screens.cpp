@@ -42,14 +42,34 @@ std::vector<HelpLine> keyList(Context& ctx)
     };
 }
 
+// What a help screen keeps while it is open: the cursor at entry and the
+// screen it covers.
+struct Covered {
+    int OY, OX;
+    std::string copy;
+};
+
+Covered open(Context& ctx)
+{
+    auto& pc = ctx.pc;
+    pc.keyTrap(TrapState::Off);
+    const int OY = pc.csrlin(), OX = pc.pos();
+    return Covered{OY, OX, SAVESCREEN(ctx)};
+}
+
+void close(Context& ctx, const Covered& covered)
+{
+    RESTORESCREEN(ctx, covered.copy);
+    ctx.pc.locate(covered.OY, covered.OX);
+    ctx.pc.keyTrap(TrapState::On);
+}
+
 }  // namespace
 
 void HELPSCREEN(Context& ctx)
 {
     auto& pc = ctx.pc;
-    pc.keyTrap(TrapState::Off);
-    const int OY = pc.csrlin(), OX = pc.pos();
-    const auto copy = SAVESCREEN(ctx);
+    const auto covered = open(ctx);
     const int MY = ctx.REGELS / 2;
     for (int i = 1; i <= 9; ++i) {
         KADER(ctx, static_cast<Integer>(MY - i), static_cast<Integer>(33 - 2 * i), static_cast<Integer>(MY + i + 1),
@@ -69,26 +89,20 @@ void HELPSCREEN(Context& ctx)
     }
     WACHTOPREACTIE(ctx, 0);
     pc.color(GRIJS, ZWART);
-    RESTORESCREEN(ctx, copy);
-    pc.locate(OY, OX);
-    pc.keyTrap(TrapState::On);
+    close(ctx, covered);
 }
 
 void SEARCHHELPSCREEN(Context& ctx)
 {
     auto& pc = ctx.pc;
-    pc.keyTrap(TrapState::Off);
-    const int OY = pc.csrlin(), OX = pc.pos();
-    const auto copy = SAVESCREEN(ctx);
+    const auto covered = open(ctx);
     const int MY = ctx.REGELS / 2;
     KADER(ctx, static_cast<Integer>(MY - 1), 15, static_cast<Integer>(MY + 2), 65, HELPB);
     pc.color(HELPF, HELPB);
     CENTREER(ctx, "Tik iets in voor een case-insensitive", static_cast<Integer>(MY));
     CENTREER(ctx, "zoekopdracht. <Esc> breekt af.", static_cast<Integer>(MY + 1));
     while (!pc.keyWaiting()) pc.idle();
-    RESTORESCREEN(ctx, copy);
-    pc.locate(OY, OX);
-    pc.keyTrap(TrapState::On);
+    close(ctx, covered);
 }
 
 }  // namespace tavodoc

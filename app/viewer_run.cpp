@@ -1,0 +1,31 @@
+#include "app/viewer_run.h"
+
+#include "platform/display/screen_text.h"
+#include "platform/printer_targets.h"
+#include "platform/runtime.h"
+#include "tavodoc/shell/viewer.h"
+
+namespace app {
+
+pc::MachineConfig machineConfig(const Options& options)
+{
+    pc::MachineConfig config;
+    config.adapter = options.adapter;
+    config.lpt1 = pc::printerTarget(options.lpt1, config.directory);
+    return config;
+}
+
+std::vector<std::string> runViewerOn(pc::Display& display, const pc::MachineConfig& config)
+{
+    pc::Machine machine(config, display);
+    pc::Runtime runtime(machine);
+    tavodoc::Context context(runtime);
+    try {
+        tavodoc::runViewer(context);
+    } catch (const pc::ProgramEnd&) {
+    } catch (const pc::MachineHalted&) {
+    }
+    return pc::screenText(machine.video());
+}
+
+}  // namespace app
