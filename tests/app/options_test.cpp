@@ -33,6 +33,8 @@ struct BadCase {
     std::string error;
 };
 
+void PrintTo(const BadCase& c, std::ostream* os) { for (auto a : c.arguments) *os << a << " "; }
+
 class BadOptions : public ::testing::TestWithParam<BadCase> {};
 
 TEST_P(BadOptions, SayWhatIsWrong)

@@ -48,6 +48,8 @@ struct BlinkCase {
     bool bios;
 };
 
+void PrintTo(const BlinkCase& c, std::ostream* os) { *os << pc::adapterName(c.adapter); }
+
 class BrightBackground : public ::testing::TestWithParam<BlinkCase> {};
 
 TEST_P(BrightBackground, WritesThePortsAndCallsTheBiosOfItsAdapterClass)
@@ -83,6 +85,8 @@ struct PaletteCase {
     int colour;
     std::uint8_t dacRegister;
 };
+
+void PrintTo(const PaletteCase& c, std::ostream* os) { *os << "colour " << c.colour; }
 
 class Palette : public ::testing::TestWithParam<PaletteCase> {};
 

@@ -50,6 +50,8 @@ struct F1Case {
     bool noted;
 };
 
+void PrintTo(const F1Case& c, std::ostream* os) { *os << "trap state " << static_cast<int>(c.state); }
+
 class F1Trapping : public ::testing::TestWithParam<F1Case> {};
 
 TEST_P(F1Trapping, TakesF1OutOfTheInputWhileOnOrStopped)

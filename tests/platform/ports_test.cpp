@@ -24,6 +24,8 @@ struct StatusCase {
     bool toggles3BA7;    // 3BAh bit 7 toggles
 };
 
+void PrintTo(const StatusCase& c, std::ostream* os) { *os << pc::adapterName(c.adapter); }
+
 class StatusPorts : public ::testing::TestWithParam<StatusCase> {};
 
 TEST_P(StatusPorts, RetraceBitsFollowTheAdapter)
@@ -80,6 +82,8 @@ struct ModeControlCase {
     std::uint16_t port;
     bool changesBlink;
 };
+
+void PrintTo(const ModeControlCase& c, std::ostream* os) { *os << pc::adapterName(c.adapter) << " port " << std::hex << c.port; }
 
 class ModeControl : public ::testing::TestWithParam<ModeControlCase> {};
 

@@ -87,6 +87,8 @@ struct ColourCase {
     std::uint8_t attribute;
 };
 
+void PrintTo(const ColourCase& c, std::ostream* os) { *os << c.foreground << " on " << c.background; }
+
 class Colour : public ::testing::TestWithParam<ColourCase> {};
 
 TEST_P(Colour, BecomesTheCellAttribute)
@@ -135,6 +137,8 @@ struct RowsCase {
     int asked;
     int shown;
 };
+
+void PrintTo(const RowsCase& c, std::ostream* os) { *os << pc::adapterName(c.adapter) << " asked " << c.asked; }
 
 class Width : public ::testing::TestWithParam<RowsCase> {};
 

@@ -27,6 +27,8 @@ struct LineCase {
     std::vector<std::string> lines;
 };
 
+void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
+
 class TextLines : public ::testing::TestWithParam<LineCase> {};
 
 TEST_P(TextLines, ReadAsDosReadsThem)

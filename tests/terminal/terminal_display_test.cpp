@@ -174,6 +174,8 @@ struct KeyCase {
     const char* logged;
 };
 
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
+
 class TerminalKeys : public ::testing::TestWithParam<KeyCase> {};
 
 TEST_P(TerminalKeys, ArriveAsBiosCodes)

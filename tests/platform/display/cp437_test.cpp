@@ -11,6 +11,8 @@ struct GlyphCase {
     char32_t glyph;
 };
 
+void PrintTo(const GlyphCase& c, std::ostream* os) { *os << "code " << static_cast<int>(c.code); }
+
 class Cp437 : public ::testing::TestWithParam<GlyphCase> {};
 
 TEST_P(Cp437, ShowsThePcGlyph) { EXPECT_EQ(pc::cp437ToUnicode(GetParam().code), GetParam().glyph); }

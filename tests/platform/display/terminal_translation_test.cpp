@@ -42,6 +42,8 @@ struct LookCase {
     CellLook look;
 };
 
+void PrintTo(const LookCase& c, std::ostream* os) { *os << "attribute " << static_cast<int>(c.attribute) << (c.monochrome ? " mono" : ""); }
+
 class Looks : public ::testing::TestWithParam<LookCase> {};
 
 TEST_P(Looks, OfAnAttribute)

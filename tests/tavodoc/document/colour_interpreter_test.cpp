@@ -27,6 +27,8 @@ struct SequenceCase {
     std::uint8_t attribute;
 };
 
+void PrintTo(const SequenceCase& c, std::ostream* os) { *os << '"' << c.parameters << '"'; }
+
 class Sequences : public Painter, public ::testing::WithParamInterface<SequenceCase> {};
 
 TEST_P(Sequences, DefineBothColoursAfresh)

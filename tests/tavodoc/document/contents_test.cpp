@@ -42,6 +42,8 @@ struct GeometryCase {
     int y1, x1, y2, x2;  // window rows y1..y2, columns x1..x2 - 1
 };
 
+void PrintTo(const GeometryCase& c, std::ostream* os) { *os << c.lines << " lines of " << c.width; }
+
 class ContentsWindow : public ::testing::TestWithParam<GeometryCase> {};
 
 TEST_P(ContentsWindow, OpensInTheMiddleAsWideAsTheLongestLine)

@@ -36,6 +36,8 @@ struct LengthCase {
     std::string counter;
 };
 
+void PrintTo(const LengthCase& c, std::ostream* os) { *os << c.lines << " lines"; }
+
 class LoaderLengths : public ::testing::TestWithParam<LengthCase> {};
 
 TEST_P(LoaderLengths, KeepTheStoreInvariants)

@@ -52,6 +52,8 @@ struct MotionCase {
     tavodoc::Integer code;
 };
 
+void PrintTo(const MotionCase& c, std::ostream* os) { *os << c.right << " right, " << c.down << " down"; }
+
 class MouseSteps : public Input, public ::testing::WithParamInterface<MotionCase> {};
 
 TEST_P(MouseSteps, SixMickeysOrMoreMakeAnArrow)

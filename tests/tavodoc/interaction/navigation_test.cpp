@@ -22,6 +22,8 @@ struct NavigationCase {
     int top;
 };
 
+void PrintTo(const NavigationCase& c, std::ostream* os) { *os << c.name; }
+
 class Navigation : public ::testing::TestWithParam<NavigationCase> {};
 
 // Reaches a top line with the line commands, as a reader would.
@@ -124,6 +126,8 @@ struct LeaveCase {
     pc::BiosKey answer;
     bool leaves;
 };
+
+void PrintTo(const LeaveCase& c, std::ostream* os) { *os << c.name; }
 
 class Leaving : public ::testing::TestWithParam<LeaveCase> {};
 

@@ -45,6 +45,8 @@ struct SearchCase {
     int foundTop;  // 0: not found
 };
 
+void PrintTo(const SearchCase& c, std::ostream* os) { *os << c.name; }
+
 class Searching : public ::testing::TestWithParam<SearchCase> {};
 
 TEST_P(Searching, FindsTheNextLineFromTheOneAfterTheTopLine)

@@ -17,6 +17,8 @@ struct RowsCase {
     int most;
 };
 
+void PrintTo(const RowsCase& c, std::ostream* os) { *os << pc::adapterName(c.adapter); }
+
 class RowsToggle : public ::testing::TestWithParam<RowsCase> {};
 
 TEST_P(RowsToggle, SwitchesBetweenTwentyFiveAndTheAdaptersMost)

@@ -69,6 +69,8 @@ struct JobCase {
     int lengte;
 };
 
+void PrintTo(const JobCase& c, std::ostream* os) { *os << "LENGTE " << c.lengte; }
+
 class PrintJob : public ::testing::TestWithParam<JobCase> {};
 
 TEST_P(PrintJob, PagesOfSixtyFourLinesWithFootersByteForByte)

@@ -20,6 +20,8 @@ struct StatusCase {
     const char* problem;  // "" when ready
 };
 
+void PrintTo(const StatusCase& c, std::ostream* os) { *os << c.name; }
+
 class PrinterStatus : public ::testing::TestWithParam<StatusCase> {};
 
 std::string boxLine(ViewerSession& v)

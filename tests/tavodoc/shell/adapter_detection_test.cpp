@@ -15,6 +15,8 @@ struct DetectionCase {
     int videokaart;
 };
 
+void PrintTo(const DetectionCase& c, std::ostream* os) { *os << pc::adapterName(c.adapter); }
+
 class AdapterDetection : public ::testing::TestWithParam<DetectionCase> {};
 
 TEST_P(AdapterDetection, FindsTheAdapterClass)
