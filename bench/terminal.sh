@@ -5,6 +5,8 @@
 # each: bytes to the first complete screen, bytes per one-line step and per
 # page step, CPU use over 5 idle seconds, resident memory, and how long a
 # lone Esc takes to show its effect. Measures only; asserts nothing.
+#
+#   bench/terminal.sh [DOCUMENT]   (default: a generated 999-line document)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 viewer=$root/build/tavodoc
@@ -16,13 +18,16 @@ socket=tavodoc-bench-$$
 trap 'tmux -L $socket kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
 
 # The document: 999 lines with headings, highlighted words and plain text.
-awk 'BEGIN {
+if [ $# -gt 0 ]; then
+  cp "$1" "$work/TAVO.DOC"
+else awk 'BEGIN {
   for (i = 1; i <= 999; i++) {
     if (i % 20 == 1) printf "\033[1;37;44m  Hoofdstuk %d%-60s\033[0m\r\n", i / 20 + 1, "";
     else if (i % 3 == 0) printf "Regel %d met een \033[1;33mgemarkeerd\033[0m woord en nog wat gewone tekst erachter.\r\n", i;
     else printf "Regel %d: gewone tekst over het spel, de stukken, het bord en de zetten.\r\n", i;
   }
 }' > "$work/TAVO.DOC"
+fi
 
 size() { stat -c %s "$1" 2>/dev/null || echo 0; }
 

@@ -15,7 +15,7 @@ using namespace kepdorv;
 Integer MAXREGELS(const Context& ctx)
 {
     if (ctx.VIDEOKAART & VGA_MCGA) return 50;
-    if (ctx.VIDEOKAART & (EGA_MONO | 8)) return 43;
+    if (ctx.VIDEOKAART & (EGA_MONO | EGA_COLOUR)) return 43;
     return 25;
 }
 

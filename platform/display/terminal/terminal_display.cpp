@@ -374,6 +374,8 @@ void TerminalDisplay::present(Machine& machine)
             shown[column] = packed[column];
         }
     }
+    // A hidden cursor may stay wherever drawing left it.
+    leaveok(stdscr, !video.cursorVisible());
     if (video.cursorVisible()) {
         move(top + video.cursorRow(), left + video.cursorColumn());
         curs_set(1);
