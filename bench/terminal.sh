@@ -87,4 +87,4 @@ measure() {
 }
 
 measure tavodoc "'$viewer'" Down PgDn
-measure less "less -R TAVO.DOC" Down PgDn
+measure less "less -Rf TAVO.DOC" Down PgDn
