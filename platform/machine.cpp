@@ -30,7 +30,6 @@ Machine::Machine(MachineConfig config, Display& display)
     : config_(std::move(config)),
       display_(display),
       video_(config_.adapter),
-      mouse_(config_.mouse),
       printer_(printerOf(config_)),
       clock_(config_.startMicrosOfDay),
       files_(config_.directory),

@@ -15,9 +15,6 @@ class Mouse {
 public:
     static constexpr std::uint16_t kLeft = 1, kRight = 2, kMiddle = 4;
 
-    explicit Mouse(bool present) : present_(present) {}
-
-    bool present() const { return present_; }
     // Motion from the hardware; the driver's default ratio is 8 mickeys to 8
     // pixels horizontally and 16 mickeys to 8 pixels vertically.
     void addMotion(int mickeysRight, int mickeysDown);
@@ -33,7 +30,6 @@ public:
     void setRows(int rows);
 
 private:
-    bool present_;
     std::int32_t motionX_ = 0, motionY_ = 0;
     int x_ = 320, y_ = 100;
     int subY_ = 0;

@@ -29,7 +29,6 @@ public:
     // or a duration of no length is skipped; returns whether it was queued.
     bool queue(double frequency, double ticks, std::int64_t now);
     const std::deque<Tone>& tones() const { return tones_; }
-    void forget() { tones_.clear(); }
 
 private:
     std::deque<Tone> tones_;

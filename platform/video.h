@@ -76,7 +76,6 @@ public:
     void writeDacIndex(std::uint8_t index);
     void writeDacData(std::uint8_t value);
     void writePixelMask(std::uint8_t mask);
-    std::uint8_t pixelMask() const { return pixelMask_; }
 
     // Grows with every change a display has to show.
     std::uint64_t changeCount() const { return changes_; }

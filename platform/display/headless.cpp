@@ -43,7 +43,6 @@ void HeadlessDisplay::poll(Machine& machine) { deliverDue(machine); }
 
 void HeadlessDisplay::idle(Machine& machine, std::int64_t until)
 {
-    ++waits_;
     if (deliverDue(machine)) return;
     if (hook_) {
         hook_(machine, until);

@@ -50,7 +50,6 @@ public:
 
     std::int64_t now() override { return now_; }
     void advanceTo(std::int64_t micros);
-    std::uint64_t waits() const { return waits_; }
 
     void poll(Machine& machine) override;
     void idle(Machine& machine, std::int64_t until) override;
@@ -67,7 +66,6 @@ private:
     std::int64_t now_ = 0;
     std::int64_t lastDelivery_ = 0;
     std::int64_t allowance_ = 0;
-    std::uint64_t waits_ = 0;
     IdleHook hook_;
 };
 

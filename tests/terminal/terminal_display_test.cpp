@@ -168,6 +168,19 @@ TEST(TerminalDisplay, CursorOnlyWhenThePcShowsItAtItsPlace)
     EXPECT_EQ(probe.session.cell(2 + 5, 10 + 5).glyph, U'B');
 }
 
+TEST(TerminalDisplay, BorderColourAroundTheScreen)
+{
+    Probe probe(trueColour(), 27, 90);
+    probe.ready();
+    expectRgb(probe.session.cell(0, 0).background, kVga.colour(0), "black border");
+    probe.session.character('o');
+    ASSERT_TRUE(probe.waitForLog("border"));
+    probe.session.settle();
+    expectRgb(probe.session.cell(0, 0).background, kVga.colour(1), "blue border");
+    expectRgb(probe.session.cell(26, 89).background, kVga.colour(1), "blue border");
+    expectRgb(probe.session.cell(1, 5).foreground, kVga.colour(7), "the screen itself");
+}
+
 struct KeyCase {
     const char* name;
     std::function<void(VtermSession&)> press;

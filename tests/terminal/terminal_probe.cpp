@@ -3,7 +3,8 @@
 // codes of the keys it reads, the mouse motion and buttons, and Print-Screen
 // interrupts, one line each, to the file named by its first argument.
 // Keys: q ends, b toggles bright backgrounds, r toggles 25 and 50 rows,
-// p makes brown red through the DAC, c shows the cursor at row 20 column 10.
+// p makes brown red through the DAC, c shows the cursor at row 20 column 10,
+// o makes the border blue.
 
 #include <cstdio>
 #include <string>
@@ -84,6 +85,10 @@ void run(pc::Runtime& rt, std::FILE* log)
                 rt.out(0x3C8, 20);
                 for (int v : {63, 0, 0}) rt.out(0x3C9, static_cast<std::uint8_t>(v));
                 note("palette");
+                break;
+            case 'o':
+                rt.color(7, 0, 1);
+                note("border");
                 break;
             case 'c':
                 rt.locate(20, 10);

@@ -1,6 +1,5 @@
 #include "platform/display/terminal/terminal_display.h"
 
-#include <cerrno>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
@@ -308,7 +307,7 @@ void TerminalDisplay::present(Machine& machine)
     getmaxyx(stdscr, height, width);
     const int rows = video.rows();
     if (height != lines_ || width != columns_ || rows != shownRows_ || video.mode() != shownMode_ ||
-        video.blink() != shownBlink_) {
+        video.blink() != shownBlink_ || video.borderColour() != shownBorder_) {
         redraw_ = true;
     }
     lines_ = height;
@@ -333,10 +332,11 @@ void TerminalDisplay::present(Machine& machine)
         // Pairs are made as colours appear; a palette that keeps changing
         // could use them all up.
         if (static_cast<int>(pairs_.size()) > COLOR_PAIRS / 2) pairs_.clear();
+        // Around the PC's screen the terminal shows its border colour.
         if (depth_ != ColourDepth::None) {
-            int black = pairFor(terminalColour(7, video), terminalColour(0, video));
+            int border = pairFor(terminalColour(7, video), terminalColour(video.borderColour(), video));
             cchar_t blank;
-            setcchar(&blank, L" ", A_NORMAL, 0, &black);
+            setcchar(&blank, L" ", A_NORMAL, 0, &border);
             wbkgrndset(stdscr, &blank);
         }
         erase();
@@ -344,6 +344,7 @@ void TerminalDisplay::present(Machine& machine)
         shownRows_ = rows;
         shownMode_ = video.mode();
         shownBlink_ = video.blink();
+        shownBorder_ = video.borderColour();
         redraw_ = false;
     }
 

@@ -42,7 +42,6 @@ public:
     void idle(Machine& machine, std::int64_t until) override;
     // Gives the terminal back as it was: main screen, cursor, modes.
     void close();
-    ColourDepth depth() const { return depth_; }
 
 private:
     // Returns whether any input was delivered.
@@ -72,6 +71,7 @@ private:
     bool showingNotice_ = false;
     int shownRows_ = 0, shownMode_ = -1, lines_ = 0, columns_ = 0;
     bool shownBlink_ = true;
+    std::uint8_t shownBorder_ = 0;
     std::array<Rgb, 16> shownColours_{};
     std::vector<std::uint16_t> shownCells_;
     std::map<std::pair<int, int>, int> pairs_;
