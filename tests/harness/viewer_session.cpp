@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include <gtest/gtest.h>
+
 #include "platform/bios_keys.h"
 #include "tavodoc/shell/viewer.h"
 
@@ -77,6 +79,7 @@ void ViewerSession::start()
     std::unique_lock lock(mutex_);
     turn_.wait(lock, [this] { return !programsTurn_; });
     if (failure_) std::rethrow_exception(failure_);
+    checkScript();
 }
 
 // Runs on the viewer's thread whenever it waits and no scripted input is due.
@@ -89,6 +92,7 @@ void ViewerSession::onIdle(pc::Machine& machine, std::int64_t until)
     }
     const auto quiet = now - quietSince_;
     const bool givingUp = now - stepStart_ >= kGiveUp;
+    if (givingUp && !pc_.display.scriptDone()) scriptStuck_ = true;
     const bool stopping = stopAt_ >= 0 && now >= stopAt_;
     if (!givingUp && !stopping && (now < runUntil_ || quiet < kQuiet || !pc_.display.scriptDone())) {
         pc_.display.advanceTo(until);
@@ -101,6 +105,12 @@ void ViewerSession::onIdle(pc::Machine& machine, std::int64_t until)
     turn_.wait(lock, [this] { return programsTurn_; });
     if (halting_) throw pc::MachineHalted();
     quietSince_ = machine.now();
+}
+
+void ViewerSession::checkScript()
+{
+    if (scriptStuck_) ADD_FAILURE() << "scripted input never came due";
+    scriptStuck_ = false;
 }
 
 void ViewerSession::resume()
@@ -116,6 +126,7 @@ void ViewerSession::resume()
     turn_.notify_all();
     turn_.wait(lock, [this] { return !programsTurn_; });
     if (failure_) std::rethrow_exception(failure_);
+    checkScript();
 }
 
 void ViewerSession::press(pc::BiosKey key)

@@ -68,6 +68,8 @@ public:
 
 private:
     void resume();
+    // A step gave up on scripted input that never came due: a test fault.
+    void checkScript();
     void onIdle(pc::Machine& machine, std::int64_t until);
     std::uint64_t activity() const;
 
@@ -86,6 +88,7 @@ private:
     std::int64_t quietSince_ = 0;
     std::int64_t stepStart_ = 0;
     std::int64_t stopAt_ = -1;
+    bool scriptStuck_ = false;
     std::size_t tonesTaken_ = 0;
 };
 

@@ -135,14 +135,22 @@ TEST(Loader, ReadFailureKeepsWhatWasReadAndGoesOn)
     EXPECT_EQ(v.text(1, 28, 25), "Uitleg voor het spel TAVO");
 }
 
-TEST(Loader, F1DuringLoadingIsCaughtByTheHelpTrap)
+TEST(Loader, F1DuringLoadingOpensTheHelpAndLoadingGoesOnAfterIt)
 {
     ViewerSession v({.files = {{"TAVO.DOC", lines(500)}}});
-    v.display().when([](pc::Machine& m) { return m.video().character(5, 3) == 'R'; }, pc::KeyPress{keys::F1});
+    v.display().when([](pc::Machine& m) { return m.video().character(5, 2) == 'R'; }, pc::KeyPress{keys::F1});
     v.start();
-    EXPECT_FALSE(v.machine().keyTrap().pending());
-    EXPECT_FALSE(v.machine().keyboard().peek());
+    EXPECT_TRUE(v.display().scriptDone());
+    // The help window stands over the half-loaded document.
+    EXPECT_EQ(v.text(4, 22, 37), "U kunt de volgende toetsen gebruiken:");
+    EXPECT_EQ(v.text(1, 32, 17), "Inlezen: TAVO.DOC");
+    EXPECT_LT(v.context().LENGTE, 500);
+    v.press(keys::Enter);
     EXPECT_EQ(v.context().LENGTE, 501);
+    EXPECT_EQ(v.text(1, 28, 25), "Uitleg voor het spel TAVO");
+    EXPECT_EQ(v.text(25, 72, 7), "  1/500");
+    EXPECT_EQ(v.text(6, 3, 7), "Regel 5");
+    EXPECT_FALSE(v.machine().keyboard().peek());
 }
 
 }  // namespace
