@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "harness/machine_fixture.h"
+#include "harness/context_fixture.h"
 #include "tavodoc/document/loader.h"
 
 namespace {
@@ -10,9 +10,7 @@ namespace {
 using testing_pc::attribute;
 using testing_pc::TestPc;
 
-struct Painter : ::testing::Test {
-    TestPc t;
-    tavodoc::Context ctx{t.runtime};
+struct Painter : testing_pc::ContextTest {
     void SetUp() override { ctx.REGELS = 25; }
 
     void paint(int row, std::string_view line)

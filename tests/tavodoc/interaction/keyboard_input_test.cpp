@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "harness/machine_fixture.h"
+#include "harness/context_fixture.h"
 #include "platform/bios_keys.h"
 
 namespace {
@@ -11,9 +11,7 @@ using testing_pc::kSecond;
 using testing_pc::TestPc;
 namespace keys = pc::keys;
 
-struct Input : ::testing::Test {
-    TestPc t;
-    tavodoc::Context ctx{t.runtime};
+struct Input : testing_pc::ContextTest {
     void SetUp() override
     {
         ctx.MUISJA = kepdorv::YES;

@@ -2,16 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "harness/machine_fixture.h"
+#include "harness/context_fixture.h"
 
 namespace {
 
 using testing_pc::attribute;
 using testing_pc::TestPc;
 
-struct Frame : ::testing::Test {
-    TestPc t;
-    tavodoc::Context ctx{t.runtime};
+struct Frame : testing_pc::ContextTest {
     void SetUp() override { ctx.TITEL = "Uitleg voor het spel TAVO"; }
 };
 

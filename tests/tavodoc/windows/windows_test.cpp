@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "harness/machine_fixture.h"
+#include "harness/context_fixture.h"
 #include "harness/viewer_session.h"
 #include "platform/bios_keys.h"
 #include "tavodoc/windows/centred_text.h"
@@ -16,9 +16,7 @@ using testing_pc::TestPc;
 using testing_pc::ViewerSession;
 namespace keys = pc::keys;
 
-struct Windows : ::testing::Test {
-    TestPc t;
-    tavodoc::Context ctx{t.runtime};
+struct Windows : testing_pc::ContextTest {
     void SetUp() override
     {
         ctx.REGELS = 25;
