@@ -91,20 +91,23 @@ void Machine::out(std::uint16_t port, std::uint8_t value)
     if (config_.recordIo) portLog_.push_back({port, value, true});
 }
 
-std::uint32_t Machine::videoBase() const { return static_cast<std::uint32_t>(video_.segment()) << 4; }
+std::optional<std::size_t> Machine::videoOffset(std::uint16_t segment, std::uint16_t offset) const
+{
+    const auto base = static_cast<std::uint32_t>(video_.segment()) << 4;
+    const auto address = FarPointer{segment, offset}.linear();
+    if (address < base || address >= base + Video::kMemorySize) return std::nullopt;
+    return address - base;
+}
 
 std::uint8_t Machine::peek(std::uint16_t segment, std::uint16_t offset) const
 {
-    const auto address = FarPointer{segment, offset}.linear();
-    if (address < videoBase() || address >= videoBase() + Video::kMemorySize) return 0xFF;
-    return video_.readByte(address - videoBase());
+    const auto at = videoOffset(segment, offset);
+    return at ? video_.readByte(*at) : 0xFF;
 }
 
 void Machine::poke(std::uint16_t segment, std::uint16_t offset, std::uint8_t value)
 {
-    const auto address = FarPointer{segment, offset}.linear();
-    if (address < videoBase() || address >= videoBase() + Video::kMemorySize) return;
-    video_.writeByte(address - videoBase(), value);
+    if (const auto at = videoOffset(segment, offset)) video_.writeByte(*at, value);
 }
 
 FarPointer Machine::installRoutine(std::function<void()> routine)

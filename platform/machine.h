@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -100,7 +101,8 @@ public:
 
 private:
     void dispatch(int number, Registers& regs);
-    std::uint32_t videoBase() const;
+    // Where an address falls in the text video buffer, if it does.
+    std::optional<std::size_t> videoOffset(std::uint16_t segment, std::uint16_t offset) const;
 
     MachineConfig config_;
     Display& display_;

@@ -200,8 +200,7 @@ void Runtime::sound(double frequency, double ticks)
 {
     checkpoint();
     auto& speaker = machine_.speaker();
-    const bool playable = frequency >= Speaker::kLowest && frequency <= Speaker::kHighest && ticks > 0;
-    if (!playable) return;
+    if (!Speaker::playable(frequency, ticks)) return;
     while (!speaker.hasRoom(machine_.now())) idle();
     speaker.queue(frequency, ticks, machine_.now());
 }

@@ -16,7 +16,7 @@ std::size_t Speaker::pending(std::int64_t now) const
 
 bool Speaker::queue(double frequency, double ticks, std::int64_t now)
 {
-    if (!(frequency >= kLowest && frequency <= kHighest) || !(ticks > 0)) return false;
+    if (!playable(frequency, ticks)) return false;
     const auto start = std::max(now, busyUntil_);
     const auto end = start + static_cast<std::int64_t>(std::llround(ticks * kTickMicros));
     tones_.push_back(Tone{frequency, ticks, start, end});

@@ -22,6 +22,11 @@ public:
     // The tones kept for displays and tests; older ones are forgotten.
     static constexpr std::size_t kHistory = 65536;
 
+    // What the speaker can play: 37 to 32,767 Hz, for some time.
+    static bool playable(double frequency, double ticks)
+    {
+        return frequency >= kLowest && frequency <= kHighest && ticks > 0;
+    }
     // Tones that have not finished playing at `now`.
     std::size_t pending(std::int64_t now) const;
     bool hasRoom(std::int64_t now) const { return pending(now) < kQueueLength; }

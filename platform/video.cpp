@@ -1,6 +1,7 @@
 #include "platform/video.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace pc {
 
@@ -119,34 +120,27 @@ void Video::put(int row, int column, std::uint8_t ch, std::uint8_t attr)
 
 void Video::scrollUp(int lines, std::uint8_t fill, int top, int left, int bottom, int right)
 {
-    bottom = std::min(bottom, rows_ - 1);
-    right = std::min(right, kColumns - 1);
-    if (top < 0 || left < 0 || top > bottom || left > right) return;
-    const int height = bottom - top + 1;
-    if (lines <= 0 || lines > height) lines = height;
-    for (int row = top; row <= bottom; ++row) {
-        for (int column = left; column <= right; ++column) {
-            const int from = row + lines;
-            if (from <= bottom) {
-                put(row, column, character(from, column), attribute(from, column));
-            } else {
-                put(row, column, ' ', fill);
-            }
-        }
-    }
+    shiftRows(lines, fill, top, left, bottom, right);
 }
 
 void Video::scrollDown(int lines, std::uint8_t fill, int top, int left, int bottom, int right)
+{
+    shiftRows(-lines, fill, top, left, bottom, right);
+}
+
+void Video::shiftRows(int shift, std::uint8_t fill, int top, int left, int bottom, int right)
 {
     bottom = std::min(bottom, rows_ - 1);
     right = std::min(right, kColumns - 1);
     if (top < 0 || left < 0 || top > bottom || left > right) return;
     const int height = bottom - top + 1;
-    if (lines <= 0 || lines > height) lines = height;
-    for (int row = bottom; row >= top; --row) {
+    if (shift == 0 || std::abs(shift) > height) shift = height;
+    // Up copies from below, so it goes top down; down goes bottom up.
+    const int first = shift > 0 ? top : bottom, last = shift > 0 ? bottom : top, step = shift > 0 ? 1 : -1;
+    for (int row = first; row != last + step; row += step) {
+        const int from = row + shift;
         for (int column = left; column <= right; ++column) {
-            const int from = row - lines;
-            if (from >= top) {
+            if (from >= top && from <= bottom) {
                 put(row, column, character(from, column), attribute(from, column));
             } else {
                 put(row, column, ' ', fill);

@@ -82,6 +82,8 @@ public:
 
 private:
     std::size_t offsetOf(int row, int column) const;
+    // Positive shifts move up, negative down; 0 blanks the rectangle.
+    void shiftRows(int shift, std::uint8_t fill, int top, int left, int bottom, int right);
     void resetPalette();
     void clearMemory();
     void changed() { ++changes_; }

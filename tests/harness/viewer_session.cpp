@@ -51,9 +51,9 @@ ViewerSession::~ViewerSession()
     program_.join();
 }
 
-std::uint64_t ViewerSession::activity() const
+std::uint64_t ViewerSession::activity()
 {
-    auto& m = const_cast<TestPc&>(pc_).machine;
+    auto& m = pc_.machine;
     const auto* recording = dynamic_cast<pc::RecordingPrinter*>(&m.printer().target());
     return m.video().changeCount() + m.speaker().tones().size() + (recording ? recording->received.size() : 0);
 }

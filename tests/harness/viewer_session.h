@@ -71,7 +71,7 @@ private:
     // A step gave up on scripted input that never came due: a test fault.
     void checkScript();
     void onIdle(pc::Machine& machine, std::int64_t until);
-    std::uint64_t activity() const;
+    std::uint64_t activity();
 
     TempDir dir_;
     TestPc pc_;
