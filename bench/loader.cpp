@@ -44,8 +44,7 @@ double plainRead(const std::filesystem::path& path)
     const auto start = Clock::now();
     std::FILE* file = std::fopen(path.c_str(), "rb");
     std::vector<char> block(1 << 20);
-    while (std::fread(block.data(), 1, block.size(), file) > 0) {
-    }
+    while (std::fread(block.data(), 1, block.size(), file) > 0) {}
     std::fclose(file);
     return seconds(start);
 }

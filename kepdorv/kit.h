@@ -26,7 +26,10 @@ inline constexpr std::uint8_t MONO_MODE = 1, COLOUR_MODE = 2, EGA_MONO = 4, EGA_
                               HERCULES = 64;
 
 struct Kit {
-    explicit Kit(pc::Runtime& runtime) : pc(runtime) {}
+    explicit Kit(pc::Runtime& runtime)
+        : pc(runtime)
+    {
+    }
 
     pc::Runtime& pc;
     Integer MUISJA = NO;

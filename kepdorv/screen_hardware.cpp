@@ -49,10 +49,8 @@ void RETRACE(Kit& kit)
 {
     if (!(kit.VIDEOKAART & VGA_MCGA)) return;
     constexpr std::uint8_t kVerticalRetrace = 0x08;
-    while (kit.pc.inp(0x3DA) & kVerticalRetrace) {
-    }
-    while (!(kit.pc.inp(0x3DA) & kVerticalRetrace)) {
-    }
+    while (kit.pc.inp(0x3DA) & kVerticalRetrace) {}
+    while (!(kit.pc.inp(0x3DA) & kVerticalRetrace)) {}
 }
 
 }  // namespace kepdorv

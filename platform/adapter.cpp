@@ -39,10 +39,7 @@ bool startsMonochrome(Adapter a)
     return a == Adapter::Mda || a == Adapter::Hercules || a == Adapter::EgaMono || a == Adapter::VgaMono;
 }
 
-bool hasEgaBios(Adapter a)
-{
-    return a == Adapter::Ega || a == Adapter::EgaMono || isVga(a);
-}
+bool hasEgaBios(Adapter a) { return a == Adapter::Ega || a == Adapter::EgaMono || isVga(a); }
 
 bool hasDisplayCombination(Adapter a) { return isVga(a) || a == Adapter::Mcga; }
 

@@ -15,11 +15,11 @@ namespace pc {
 
 class Machine;
 
-void videoBios(Video& video, Registers& regs);                    // INT 10h
-void keyboardBios(Machine& machine, Registers& regs);             // INT 16h
-void printerBios(Printer& printer, Registers& regs);              // INT 17h
+void videoBios(Video& video, Registers& regs);                        // INT 10h
+void keyboardBios(Machine& machine, Registers& regs);                 // INT 16h
+void printerBios(Printer& printer, Registers& regs);                  // INT 17h
 void mouseDriver(Mouse& mouse, const Video& video, Registers& regs);  // INT 33h
-void dosServices(InterruptVectors& vectors, Registers& regs);     // INT 21h
+void dosServices(InterruptVectors& vectors, Registers& regs);         // INT 21h
 // The BIOS routine behind interrupt 5: the text of the screen to LPT1.
 void biosPrintScreen(const Video& video, Printer& printer);
 

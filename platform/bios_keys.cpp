@@ -23,8 +23,10 @@ constexpr KeyRow kRows[] = {
 std::uint8_t scanOf(char c)
 {
     for (const auto& row : kRows) {
-        if (auto at = row.plain.find(c); at != std::string_view::npos) return static_cast<std::uint8_t>(row.firstScan + at);
-        if (auto at = row.shifted.find(c); at != std::string_view::npos) return static_cast<std::uint8_t>(row.firstScan + at);
+        if (auto at = row.plain.find(c); at != std::string_view::npos)
+            return static_cast<std::uint8_t>(row.firstScan + at);
+        if (auto at = row.shifted.find(c); at != std::string_view::npos)
+            return static_cast<std::uint8_t>(row.firstScan + at);
     }
     return 0;
 }

@@ -16,7 +16,10 @@ inline constexpr double kSecondsPerDay = static_cast<double>(kTicksPerDay) * kTi
 
 class Clock {
 public:
-    explicit Clock(std::int64_t startMicrosOfDay) : start_(startMicrosOfDay) {}
+    explicit Clock(std::int64_t startMicrosOfDay)
+        : start_(startMicrosOfDay)
+    {
+    }
 
     std::uint32_t ticksAt(std::int64_t elapsedMicros) const;
     // Seconds since midnight, as the TIMER function gives them.

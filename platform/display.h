@@ -26,7 +26,10 @@ public:
 // whose script has ended). The program unwinds to the host.
 class MachineHalted : public std::runtime_error {
 public:
-    MachineHalted() : std::runtime_error("machine halted by its display") {}
+    MachineHalted()
+        : std::runtime_error("machine halted by its display")
+    {
+    }
 };
 
 }  // namespace pc

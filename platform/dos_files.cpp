@@ -13,7 +13,8 @@ char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' +
 
 bool sameNameIgnoringCase(std::string_view a, std::string_view b)
 {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return upper(x) == upper(y); });
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return upper(x) == upper(y); });
 }
 
 bool isOrdinaryFile(const std::filesystem::path& p)
@@ -54,7 +55,8 @@ FileError DosFiles::open(int number, std::string_view name)
     const auto path = find(name);
     if (!path) {
         std::error_code ec;
-        return std::filesystem::exists(directory_ / std::string(name), ec) ? FileError::AccessDenied : FileError::NotFound;
+        return std::filesystem::exists(directory_ / std::string(name), ec) ? FileError::AccessDenied
+                                                                           : FileError::NotFound;
     }
     errno = 0;
     auto file = TextFile::open(*path);

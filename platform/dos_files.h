@@ -18,7 +18,10 @@ enum class FileError { None, NotFound, AccessDenied, AlreadyOpen, NotOpen, PastE
 
 class DosFiles {
 public:
-    explicit DosFiles(std::filesystem::path currentDirectory) : directory_(std::move(currentDirectory)) {}
+    explicit DosFiles(std::filesystem::path currentDirectory)
+        : directory_(std::move(currentDirectory))
+    {
+    }
 
     // Finds an ordinary file (not a directory or device) by its name, which
     // may hold a relative directory part. Case does not count, as under DOS;

@@ -20,7 +20,11 @@ void EventTrap::service()
     state_ = TrapState::Stopped;
     struct Running {
         bool& flag;
-        explicit Running(bool& f) : flag(f) { flag = true; }
+        explicit Running(bool& f)
+            : flag(f)
+        {
+            flag = true;
+        }
         ~Running() { flag = false; }
     } running(running_);
     handler_();

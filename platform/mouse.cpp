@@ -8,8 +8,8 @@ namespace pc {
 namespace {
 std::int16_t saturate(std::int32_t v)
 {
-    return static_cast<std::int16_t>(
-        std::clamp<std::int32_t>(v, std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max()));
+    return static_cast<std::int16_t>(std::clamp<std::int32_t>(v, std::numeric_limits<std::int16_t>::min(),
+                                                              std::numeric_limits<std::int16_t>::max()));
 }
 }  // namespace
 

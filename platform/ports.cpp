@@ -19,9 +19,9 @@ Timing timingOf(Adapter a)
     switch (a) {
     case Adapter::Vga:
     case Adapter::VgaMono:
-    case Adapter::Mcga: return {14286, 64};  // 70 Hz
+    case Adapter::Mcga: return {14286, 64};        // 70 Hz
     case Adapter::Hercules: return {20000, 1000};  // 50 Hz
-    default: return {16667, 200};  // 60 Hz
+    default: return {16667, 200};                  // 60 Hz
     }
 }
 

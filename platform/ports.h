@@ -11,7 +11,10 @@ namespace pc {
 
 class Ports {
 public:
-    explicit Ports(Video& video) : video_(video) {}
+    explicit Ports(Video& video)
+        : video_(video)
+    {
+    }
 
     // `busMicros` is the time on the bus when the port is read.
     std::uint8_t read(std::uint16_t port, std::int64_t busMicros) const;

@@ -55,7 +55,10 @@ public:
 
 class Printer {
 public:
-    explicit Printer(std::shared_ptr<PrinterTarget> target) : target_(std::move(target)) {}
+    explicit Printer(std::shared_ptr<PrinterTarget> target)
+        : target_(std::move(target))
+    {
+    }
 
     std::uint8_t status() { return target_->status(); }
     // Throws PrinterFault when the target does not take the bytes.

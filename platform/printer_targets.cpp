@@ -97,8 +97,7 @@ int PipePrinter::finish()
     fd_ = -1;
     if (child_ < 0) return 0;
     int status = 0;
-    while (::waitpid(child_, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (::waitpid(child_, &status, 0) < 0 && errno == EINTR) {}
     child_ = -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

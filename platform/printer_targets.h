@@ -14,7 +14,10 @@ namespace pc {
 // Ready when the file can be opened for appending; created when a job starts.
 class FilePrinter : public PrinterTarget {
 public:
-    explicit FilePrinter(std::filesystem::path path) : path_(std::move(path)) {}
+    explicit FilePrinter(std::filesystem::path path)
+        : path_(std::move(path))
+    {
+    }
     ~FilePrinter() override { abandonJob(); }
 
     std::uint8_t status() override;
@@ -31,7 +34,10 @@ private:
 // output goes nowhere, and a job ends well when the command exits with 0.
 class PipePrinter : public PrinterTarget {
 public:
-    explicit PipePrinter(std::string command) : command_(std::move(command)) {}
+    explicit PipePrinter(std::string command)
+        : command_(std::move(command))
+    {
+    }
     ~PipePrinter() override { abandonJob(); }
 
     std::uint8_t status() override;

@@ -77,7 +77,8 @@ void Runtime::width(int columns, int rows)
 void Runtime::color(int foreground, int background)
 {
     checkpoint();
-    attribute_ = static_cast<std::uint8_t>((foreground & 15) | ((background & 7) << 4) | ((foreground & 16) ? 0x80 : 0));
+    attribute_ =
+        static_cast<std::uint8_t>((foreground & 15) | ((background & 7) << 4) | ((foreground & 16) ? 0x80 : 0));
 }
 
 void Runtime::color(int foreground, int background, int border)

@@ -32,7 +32,10 @@ public:
     // longer line is skipped.
     static constexpr std::size_t kMaxLineLength = 64 * 1024;
 
-    explicit Runtime(Machine& machine) : machine_(machine) {}
+    explicit Runtime(Machine& machine)
+        : machine_(machine)
+    {
+    }
 
     Machine& machine() { return machine_; }
 

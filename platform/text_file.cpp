@@ -14,7 +14,8 @@ std::size_t ordinaryRun(const char* start, std::size_t available)
 {
     std::size_t run = available;
     for (const char stop : {'\r', '\n', kCtrlZ}) {
-        if (const void* at = std::memchr(start, stop, run)) run = static_cast<std::size_t>(static_cast<const char*>(at) - start);
+        if (const void* at = std::memchr(start, stop, run))
+            run = static_cast<std::size_t>(static_cast<const char*>(at) - start);
     }
     return run;
 }
@@ -28,7 +29,11 @@ std::unique_ptr<TextFile> TextFile::open(const std::filesystem::path& path)
     return std::unique_ptr<TextFile>(new TextFile(file));
 }
 
-TextFile::TextFile(std::FILE* file) : file_(file), buffer_(kBufferSize) {}
+TextFile::TextFile(std::FILE* file)
+    : file_(file),
+      buffer_(kBufferSize)
+{
+}
 
 TextFile::~TextFile() { std::fclose(file_); }
 

@@ -51,7 +51,8 @@ int nativeFontHeight(int scanLines) { return scanLines == 400 ? 16 : scanLines =
 
 }  // namespace
 
-Video::Video(Adapter adapter) : adapter_(adapter)
+Video::Video(Adapter adapter)
+    : adapter_(adapter)
 {
     setMode(startsMonochrome(adapter) ? 7 : 3);
     changes_ = 0;

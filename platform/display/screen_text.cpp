@@ -7,7 +7,8 @@ namespace pc {
 std::string rowText(const Video& video, int row)
 {
     std::string text;
-    for (int column = 0; column < Video::kColumns; ++column) appendUtf8(text, cp437ToUnicode(video.character(row, column)));
+    for (int column = 0; column < Video::kColumns; ++column)
+        appendUtf8(text, cp437ToUnicode(video.character(row, column)));
     while (!text.empty() && text.back() == ' ') text.pop_back();
     return text;
 }

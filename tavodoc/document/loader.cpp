@@ -3,8 +3,8 @@
 #include <string>
 
 #include "kepdorv/timed_wait.h"
-#include "tavodoc/interaction/screen_frame.h"
 #include "tavodoc/document/colour_interpreter.h"
+#include "tavodoc/interaction/screen_frame.h"
 #include "tavodoc/shell/number_pictures.h"
 #include "tavodoc/shell/viewer.h"
 #include "tavodoc/windows/centred_text.h"
@@ -34,7 +34,8 @@ void READTEXT(Context& ctx)
     drawTopBar(ctx, ZWART, HELPF, HELPB);
     CENTREER(ctx, "Inlezen: " + ctx.TEKST, 1);
     pc.color(GRIJS, ZWART);
-    if (pc.open(1, ctx.TEKST) != pc::FileError::None) giveUp(ctx, "Bestand " + ctx.TEKST + " kan niet gelezen worden...");
+    if (pc.open(1, ctx.TEKST) != pc::FileError::None)
+        giveUp(ctx, "Bestand " + ctx.TEKST + " kan niet gelezen worden...");
 
     ctx.EERSTEREGEL = 1;
     ctx.LENGTE = 1;
@@ -43,7 +44,8 @@ void READTEXT(Context& ctx)
         if (pc.lineInput(1, line) != pc::FileError::None) {
             // What was read stays; the viewer goes on as after a complete read.
             line.clear();
-            ERRORMESSAGE(ctx, "Bestand " + ctx.TEKST + " kan niet verder gelezen worden...", "Druk op een toets om door te gaan.");
+            ERRORMESSAGE(ctx, "Bestand " + ctx.TEKST + " kan niet verder gelezen worden...",
+                         "Druk op een toets om door te gaan.");
             WACHTOPREACTIE(ctx, 0);
             break;
         }

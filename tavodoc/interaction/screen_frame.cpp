@@ -10,8 +10,8 @@ namespace tavodoc {
 
 namespace {
 // Character 24 and 25 are the arrows, 186 the double vertical line.
-constexpr const char* kLegend[] = {"Toetsen: <", "\x18", "><", "\x19", "><PgDn><PgUp> \xBA ",
-                                   "F1=Help \xBA ", "<Esc> KEP Desktop \xBA ", "Regelnr:"};
+constexpr const char* kLegend[] = {
+    "Toetsen: <", "\x18", "><", "\x19", "><PgDn><PgUp> \xBA ", "F1=Help \xBA ", "<Esc> KEP Desktop \xBA ", "Regelnr:"};
 }  // namespace
 
 void drawTopBar(Context& ctx, Integer edges, Integer foreground, Integer background)

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "kepdorv/timed_wait.h"
-#include "tavodoc/interaction/screen_frame.h"
 #include "tavodoc/document/text_window.h"
 #include "tavodoc/interaction/line_input.h"
+#include "tavodoc/interaction/screen_frame.h"
 #include "tavodoc/shell/trap_handlers.h"
 #include "tavodoc/windows/centred_text.h"
 #include "tavodoc/windows/message_box.h"

@@ -79,7 +79,8 @@ void printLines(Context& ctx)
 void PRINTERERROR(Context& ctx)
 {
     ctx.pc.abandonPrintJob();
-    ERRORMESSAGE(ctx, "Tijdens het printen is een fout opgetreden...", "Druk op een toets om het printen af te breken.");
+    ERRORMESSAGE(ctx, "Tijdens het printen is een fout opgetreden...",
+                 "Druk op een toets om het printen af te breken.");
     WACHTOPREACTIE(ctx, 0);
 }
 

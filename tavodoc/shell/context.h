@@ -13,7 +13,10 @@
 namespace tavodoc {
 
 struct Context : kepdorv::Kit {
-    explicit Context(pc::Runtime& runtime) : Kit(runtime) {}
+    explicit Context(pc::Runtime& runtime)
+        : Kit(runtime)
+    {
+    }
 
     std::string TEKST;
     std::string TITEL;

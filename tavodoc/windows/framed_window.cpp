@@ -11,7 +11,10 @@ namespace {
 
 constexpr char kFullBlock = '\xDB', kLowerHalf = '\xDC', kUpperHalf = '\xDF';
 
-bool onScreen(Context& ctx, int row, int column) { return row >= 1 && row <= ctx.REGELS && column >= 1 && column <= 80; }
+bool onScreen(Context& ctx, int row, int column)
+{
+    return row >= 1 && row <= ctx.REGELS && column >= 1 && column <= 80;
+}
 
 // The background of the cell at the cursor, as the video BIOS reads it.
 Integer backgroundAtCursor(Context& ctx)

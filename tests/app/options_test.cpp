@@ -19,7 +19,8 @@ TEST(Options, AdapterByNameInBothSpellings)
 {
     EXPECT_EQ(app::parseOptions(words({"--adapter", "hercules"})).options->adapter, pc::Adapter::Hercules);
     EXPECT_EQ(app::parseOptions(words({"--adapter=ega-mono"})).options->adapter, pc::Adapter::EgaMono);
-    EXPECT_EQ(app::parseOptions(words({"--display=headless", "--adapter", "mcga"})).options->adapter, pc::Adapter::Mcga);
+    EXPECT_EQ(app::parseOptions(words({"--display=headless", "--adapter", "mcga"})).options->adapter,
+              pc::Adapter::Mcga);
     EXPECT_EQ(app::parseOptions(words({"--display", "headless"})).options->display, app::DisplayKind::Headless);
     EXPECT_EQ(app::parseOptions({}).options->lpt1, "LPT1.PRN");
     EXPECT_EQ(app::parseOptions(words({"--lpt1", "|lp -d kantoor"})).options->lpt1, "|lp -d kantoor");
@@ -33,7 +34,10 @@ struct BadCase {
     std::string error;
 };
 
-void PrintTo(const BadCase& c, std::ostream* os) { for (auto a : c.arguments) *os << a << " "; }
+void PrintTo(const BadCase& c, std::ostream* os)
+{
+    for (auto a : c.arguments) *os << a << " ";
+}
 
 class BadOptions : public ::testing::TestWithParam<BadCase> {};
 
@@ -44,14 +48,13 @@ TEST_P(BadOptions, SayWhatIsWrong)
     EXPECT_EQ(parsed.error, GetParam().error);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, BadOptions,
-    ::testing::Values(BadCase{{"--adapter"}, "option '--adapter' needs a value"},
-                      BadCase{{"--adapter", "pgc"}, "unknown adapter 'pgc'"},
-                      BadCase{{"--display=sdl"}, "unknown display 'sdl'"},
-                      BadCase{{"--help=yes"}, "option '--help' takes no value"},
-                      BadCase{{"-x"}, "unknown option '-x'"},
-                      BadCase{{"--lpt1="}, "option '--lpt1' needs a file or a |command"},
-                      BadCase{{"TAVO.DOC"}, "unexpected argument 'TAVO.DOC'"}));
+INSTANTIATE_TEST_SUITE_P(Cases, BadOptions,
+                         ::testing::Values(BadCase{{"--adapter"}, "option '--adapter' needs a value"},
+                                           BadCase{{"--adapter", "pgc"}, "unknown adapter 'pgc'"},
+                                           BadCase{{"--display=sdl"}, "unknown display 'sdl'"},
+                                           BadCase{{"--help=yes"}, "option '--help' takes no value"},
+                                           BadCase{{"-x"}, "unknown option '-x'"},
+                                           BadCase{{"--lpt1="}, "option '--lpt1' needs a file or a |command"},
+                                           BadCase{{"TAVO.DOC"}, "unexpected argument 'TAVO.DOC'"}));
 
 }  // namespace

@@ -37,7 +37,11 @@ pc::MachineConfig configFor(pc::Adapter adapter)
     return config;
 }
 
-TestPc::TestPc(pc::MachineConfig config) : machine(std::move(config), display), runtime(machine) {}
+TestPc::TestPc(pc::MachineConfig config)
+    : machine(std::move(config), display),
+      runtime(machine)
+{
+}
 
 std::string TestPc::text(int row, int column, int count) const
 {

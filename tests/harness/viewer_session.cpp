@@ -14,7 +14,7 @@ constexpr std::int64_t kQuiet = 10 * kSecond;
 // A step that never quiets down, or scripted input whose condition never
 // comes true, is given up after this.
 constexpr std::int64_t kGiveUp = 600 * kSecond;
-}
+}  // namespace
 
 std::string lines(int n, std::string_view prefix)
 {
@@ -33,7 +33,8 @@ pc::MachineConfig configIn(const std::filesystem::path& directory, const ViewerO
 }
 
 ViewerSession::ViewerSession(ViewerOptions options)
-    : pc_(configIn(dir_.path(), options)), context_(pc_.runtime)
+    : pc_(configIn(dir_.path(), options)),
+      context_(pc_.runtime)
 {
     for (const auto& [name, bytes] : options.files) dir_.write(name, bytes);
     pc_.display.setIdleHook([this](pc::Machine& machine, std::int64_t until) { onIdle(machine, until); });

@@ -71,15 +71,12 @@ TEST_P(BrightBackground, WritesThePortsAndCallsTheBiosOfItsAdapterClass)
     EXPECT_TRUE(t.machine.video().blink());
 }
 
-INSTANTIATE_TEST_SUITE_P(Adapters, BrightBackground,
-                         ::testing::Values(BlinkCase{Adapter::Mda, 1, 0x3B8, false},
-                                           BlinkCase{Adapter::Hercules, 65, 0x3B8, false},
-                                           BlinkCase{Adapter::Cga, 2, 0x3D8, false},
-                                           BlinkCase{Adapter::Ega, 26, 0x3D8, true},
-                                           BlinkCase{Adapter::EgaMono, 5, 0x3B8, true},
-                                           BlinkCase{Adapter::Vga, 58, 0x3D8, true},
-                                           BlinkCase{Adapter::VgaMono, 5, 0x3B8, true},
-                                           BlinkCase{Adapter::Mcga, 34, 0x3D8, true}));
+INSTANTIATE_TEST_SUITE_P(
+    Adapters, BrightBackground,
+    ::testing::Values(BlinkCase{Adapter::Mda, 1, 0x3B8, false}, BlinkCase{Adapter::Hercules, 65, 0x3B8, false},
+                      BlinkCase{Adapter::Cga, 2, 0x3D8, false}, BlinkCase{Adapter::Ega, 26, 0x3D8, true},
+                      BlinkCase{Adapter::EgaMono, 5, 0x3B8, true}, BlinkCase{Adapter::Vga, 58, 0x3D8, true},
+                      BlinkCase{Adapter::VgaMono, 5, 0x3B8, true}, BlinkCase{Adapter::Mcga, 34, 0x3D8, true}));
 
 struct PaletteCase {
     int colour;
@@ -96,7 +93,8 @@ TEST_P(Palette, WritesTheDacRegisterOfTheColour)
     Kit kit{t.runtime};
     kit.VIDEOKAART = 58;
     XPALETTE(kit, static_cast<kepdorv::Integer>(GetParam().colour), 10, 20, 30);
-    const std::vector<Write> expected{{0x3C6, 0xFF}, {0x3C8, GetParam().dacRegister}, {0x3C9, 10}, {0x3C9, 20}, {0x3C9, 30}};
+    const std::vector<Write> expected{
+        {0x3C6, 0xFF}, {0x3C8, GetParam().dacRegister}, {0x3C9, 10}, {0x3C9, 20}, {0x3C9, 30}};
     EXPECT_EQ(writes(t.machine), expected);
     EXPECT_EQ(t.machine.video().dacEntry(GetParam().dacRegister), (pc::Rgb{10, 20, 30}));
 }
@@ -117,7 +115,8 @@ TEST(Palette, ChangesTheColourOnTheScreen)
 
 TEST(Palette, NothingWithoutVgaOrMcga)
 {
-    for (auto [adapter, videokaart] : {std::pair{Adapter::Ega, 26}, {Adapter::Cga, 2}, {Adapter::Mda, 1}, {Adapter::VgaMono, 5}}) {
+    for (auto [adapter, videokaart] :
+         {std::pair{Adapter::Ega, 26}, {Adapter::Cga, 2}, {Adapter::Mda, 1}, {Adapter::VgaMono, 5}}) {
         TestPc t(configFor(adapter));
         Kit kit{t.runtime};
         kit.VIDEOKAART = static_cast<std::uint8_t>(videokaart);

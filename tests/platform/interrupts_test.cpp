@@ -9,7 +9,8 @@ using pc::Reg;
 using pc::Registers;
 using testing_pc::TestPc;
 
-Registers call(TestPc& t, int number, std::uint16_t ax, std::uint16_t bx = 0, std::uint16_t cx = 0, std::uint16_t dx = 0)
+Registers call(TestPc& t, int number, std::uint16_t ax, std::uint16_t bx = 0, std::uint16_t cx = 0,
+               std::uint16_t dx = 0)
 {
     Registers regs;
     regs[Reg::Ax] = ax;

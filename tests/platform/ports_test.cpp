@@ -20,8 +20,8 @@ std::set<int> bitValues(TestPc& t, std::uint16_t port, int mask, int reads = 400
 
 struct StatusCase {
     Adapter adapter;
-    bool retrace3DA;     // 3DAh bit 3 toggles
-    bool toggles3BA7;    // 3BAh bit 7 toggles
+    bool retrace3DA;   // 3DAh bit 3 toggles
+    bool toggles3BA7;  // 3BAh bit 7 toggles
 };
 
 void PrintTo(const StatusCase& c, std::ostream* os) { *os << pc::adapterName(c.adapter); }
@@ -35,15 +35,12 @@ TEST_P(StatusPorts, RetraceBitsFollowTheAdapter)
     EXPECT_EQ(bitValues(t, 0x3BA, 0x80).size() == 2, GetParam().toggles3BA7);
 }
 
-INSTANTIATE_TEST_SUITE_P(Adapters, StatusPorts,
-                         ::testing::Values(StatusCase{Adapter::Mda, false, false},
-                                           StatusCase{Adapter::Hercules, false, true},
-                                           StatusCase{Adapter::Cga, true, false},
-                                           StatusCase{Adapter::Ega, true, false},
-                                           StatusCase{Adapter::EgaMono, false, false},
-                                           StatusCase{Adapter::Vga, true, false},
-                                           StatusCase{Adapter::VgaMono, false, false},
-                                           StatusCase{Adapter::Mcga, true, false}));
+INSTANTIATE_TEST_SUITE_P(
+    Adapters, StatusPorts,
+    ::testing::Values(StatusCase{Adapter::Mda, false, false}, StatusCase{Adapter::Hercules, false, true},
+                      StatusCase{Adapter::Cga, true, false}, StatusCase{Adapter::Ega, true, false},
+                      StatusCase{Adapter::EgaMono, false, false}, StatusCase{Adapter::Vga, true, false},
+                      StatusCase{Adapter::VgaMono, false, false}, StatusCase{Adapter::Mcga, true, false}));
 
 TEST(StatusPorts, AbsentPortReadsAllOnes)
 {
@@ -83,7 +80,10 @@ struct ModeControlCase {
     bool changesBlink;
 };
 
-void PrintTo(const ModeControlCase& c, std::ostream* os) { *os << pc::adapterName(c.adapter) << " port " << std::hex << c.port; }
+void PrintTo(const ModeControlCase& c, std::ostream* os)
+{
+    *os << pc::adapterName(c.adapter) << " port " << std::hex << c.port;
+}
 
 class ModeControl : public ::testing::TestWithParam<ModeControlCase> {};
 
@@ -96,13 +96,11 @@ TEST_P(ModeControl, BitFiveIsBlinking)
     EXPECT_TRUE(t.machine.video().blink());
 }
 
-INSTANTIATE_TEST_SUITE_P(Adapters, ModeControl,
-                         ::testing::Values(ModeControlCase{Adapter::Cga, 0x3D8, true},
-                                           ModeControlCase{Adapter::Mda, 0x3B8, true},
-                                           ModeControlCase{Adapter::Hercules, 0x3B8, true},
-                                           ModeControlCase{Adapter::Vga, 0x3D8, false},
-                                           ModeControlCase{Adapter::Ega, 0x3D8, false},
-                                           ModeControlCase{Adapter::Cga, 0x3B8, false}));
+INSTANTIATE_TEST_SUITE_P(
+    Adapters, ModeControl,
+    ::testing::Values(ModeControlCase{Adapter::Cga, 0x3D8, true}, ModeControlCase{Adapter::Mda, 0x3B8, true},
+                      ModeControlCase{Adapter::Hercules, 0x3B8, true}, ModeControlCase{Adapter::Vga, 0x3D8, false},
+                      ModeControlCase{Adapter::Ega, 0x3D8, false}, ModeControlCase{Adapter::Cga, 0x3B8, false}));
 
 TEST(PortLog, RecordsReadsAndWrites)
 {

@@ -103,8 +103,7 @@ TEST_P(Colour, BecomesTheCellAttribute)
 INSTANTIATE_TEST_SUITE_P(Pairs, Colour,
                          ::testing::Values(ColourCase{7, 0, 0x07}, ColourCase{0, 3, 0x30}, ColourCase{15, 4, 0x4F},
                                            ColourCase{11, 1, 0x1B}, ColourCase{16 + 1, 0, 0x81},
-                                           ColourCase{31, 7, 0xFF}, ColourCase{7, 9, 0x17},
-                                           ColourCase{0, 15, 0x70}));
+                                           ColourCase{31, 7, 0xFF}, ColourCase{7, 9, 0x17}, ColourCase{0, 15, 0x70}));
 
 TEST(Cls, BlanksTheScreenInTheCurrentColourAndHomesTheCursor)
 {
@@ -152,13 +151,13 @@ TEST_P(Width, RowsTheAdapterCanShow)
     EXPECT_EQ(t.machine.video().rows(), 25);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Adapters, Width,
-    ::testing::Values(RowsCase{Adapter::Mda, 43, 25}, RowsCase{Adapter::Hercules, 50, 25}, RowsCase{Adapter::Cga, 43, 25},
-                      RowsCase{Adapter::Cga, 50, 25}, RowsCase{Adapter::Ega, 43, 43}, RowsCase{Adapter::Ega, 50, 25},
-                      RowsCase{Adapter::EgaMono, 43, 43}, RowsCase{Adapter::Vga, 43, 43}, RowsCase{Adapter::Vga, 50, 50},
-                      RowsCase{Adapter::VgaMono, 43, 43}, RowsCase{Adapter::Mcga, 50, 50},
-                      RowsCase{Adapter::Mcga, 43, 25}));
+INSTANTIATE_TEST_SUITE_P(Adapters, Width,
+                         ::testing::Values(RowsCase{Adapter::Mda, 43, 25}, RowsCase{Adapter::Hercules, 50, 25},
+                                           RowsCase{Adapter::Cga, 43, 25}, RowsCase{Adapter::Cga, 50, 25},
+                                           RowsCase{Adapter::Ega, 43, 43}, RowsCase{Adapter::Ega, 50, 25},
+                                           RowsCase{Adapter::EgaMono, 43, 43}, RowsCase{Adapter::Vga, 43, 43},
+                                           RowsCase{Adapter::Vga, 50, 50}, RowsCase{Adapter::VgaMono, 43, 43},
+                                           RowsCase{Adapter::Mcga, 50, 50}, RowsCase{Adapter::Mcga, 43, 25}));
 
 TEST(Width, ChangingRowsClearsTheScreenAndLineEndsScrollAtTheNewBottom)
 {
@@ -181,7 +180,8 @@ TEST(VideoMemory, BlockCopyAtTheAdaptersSegment)
     t.runtime.print("AB");
     const auto copy = t.runtime.readMemory(0xB800, 0, 8000);
     ASSERT_EQ(copy.size(), 8000u);
-    EXPECT_EQ(copy.substr(0, 4), "A\x4F" "B\x4F");
+    EXPECT_EQ(copy.substr(0, 4), "A\x4F"
+                                 "B\x4F");
     t.runtime.cls();
     t.runtime.writeMemory(0xB800, 0, copy);
     EXPECT_EQ(t.text(1, 1, 2), "AB");

@@ -43,22 +43,21 @@ TEST_P(TextLines, ReadAsDosReadsThem)
     EXPECT_EQ(files.readLine(1, line, 100), pc::FileError::PastEnd);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    LineEnds, TextLines,
-    ::testing::Values(LineCase{"CrLf", "one\r\ntwo\r\n", {"one", "two"}},
-                      LineCase{"LoneCr", "one\rtwo\r", {"one", "two"}},
-                      LineCase{"LoneLf", "one\ntwo\n", {"one", "two"}},
-                      LineCase{"Mixed", "a\r\nb\nc\rd", {"a", "b", "c", "d"}},
-                      LineCase{"EmptyLines", "\r\n\r\nx\r\n", {"", "", "x"}},
-                      LineCase{"CrThenCrLf", "a\r\r\nb", {"a", "", "b"}},
-                      LineCase{"CtrlZEndsTheFile", "one\r\ntwo\x1Athree\r\n", {"one", "two"}},
-                      LineCase{"CtrlZAfterLastLine", "one\r\n\x1A", {"one"}},
-                      LineCase{"NoLastTerminator", "one\r\ntwo", {"one", "two"}},
-                      LineCase{"EmptyFile", "", {}},
-                      LineCase{"OnlyCtrlZ", "\x1A\r\nnever", {}},
-                      LineCase{"KeepsEveryOtherByte", std::string("\x1B[1m\t\x00\xFF", 7) + "\r\n",
-                               {std::string("\x1B[1m\t\x00\xFF", 7)}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(LineEnds, TextLines,
+                         ::testing::Values(LineCase{"CrLf", "one\r\ntwo\r\n", {"one", "two"}},
+                                           LineCase{"LoneCr", "one\rtwo\r", {"one", "two"}},
+                                           LineCase{"LoneLf", "one\ntwo\n", {"one", "two"}},
+                                           LineCase{"Mixed", "a\r\nb\nc\rd", {"a", "b", "c", "d"}},
+                                           LineCase{"EmptyLines", "\r\n\r\nx\r\n", {"", "", "x"}},
+                                           LineCase{"CrThenCrLf", "a\r\r\nb", {"a", "", "b"}},
+                                           LineCase{"CtrlZEndsTheFile", "one\r\ntwo\x1Athree\r\n", {"one", "two"}},
+                                           LineCase{"CtrlZAfterLastLine", "one\r\n\x1A", {"one"}},
+                                           LineCase{"NoLastTerminator", "one\r\ntwo", {"one", "two"}},
+                                           LineCase{"EmptyFile", "", {}}, LineCase{"OnlyCtrlZ", "\x1A\r\nnever", {}},
+                                           LineCase{"KeepsEveryOtherByte",
+                                                    std::string("\x1B[1m\t\x00\xFF", 7) + "\r\n",
+                                                    {std::string("\x1B[1m\t\x00\xFF", 7)}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TextLines, LineLongerThanTheReadBufferComesWhole)
 {

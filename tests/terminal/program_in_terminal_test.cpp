@@ -44,7 +44,8 @@ void expectFarewell(VtermSession& session, const termios& before)
 
 TEST(ProgramInTerminal, ReadsTheSampleDocumentAndLeavesWithEscAndJ)
 {
-    VtermSession session(SessionOptions{{TAVODOC_PROGRAM_PATH}, {{"TERM", "xterm-256color"}}, 25, 80, TAVODOC_EXAMPLES_DIR});
+    VtermSession session(
+        SessionOptions{{TAVODOC_PROGRAM_PATH}, {{"TERM", "xterm-256color"}}, 25, 80, TAVODOC_EXAMPLES_DIR});
     const auto before = session.modes();
     ASSERT_TRUE(session.waitForText("Uitleg voor het spel TAVO"));
     ASSERT_TRUE(session.waitForText("Regelnr:   1/237"));  // loading is done
@@ -61,8 +62,8 @@ TEST(ProgramInTerminal, PrintsTheSampleDocumentWithPAndWithCtrlP)
 {
     TempDir dir;
     const auto target = dir.path() / "afdruk.prn";
-    VtermSession session(SessionOptions{{TAVODOC_PROGRAM_PATH, "--lpt1", target.string()},
-                                        {{"TERM", "xterm-256color"}}, 25, 80, TAVODOC_EXAMPLES_DIR});
+    VtermSession session(SessionOptions{
+        {TAVODOC_PROGRAM_PATH, "--lpt1", target.string()}, {{"TERM", "xterm-256color"}}, 25, 80, TAVODOC_EXAMPLES_DIR});
     ASSERT_TRUE(session.waitForText("Regelnr:   1/237"));
     session.character('p');
     ASSERT_TRUE(session.waitForText("Printen: TAVO.DOC"));
@@ -85,7 +86,8 @@ TEST(ProgramInTerminal, PrintsTheSampleDocumentWithPAndWithCtrlP)
 TEST(ProgramInTerminal, MissingDocumentIsReportedBeforeTheViewerLeaves)
 {
     TempDir dir;
-    VtermSession session(SessionOptions{{TAVODOC_PROGRAM_PATH}, {{"TERM", "xterm-256color"}}, 25, 80, dir.path().string()});
+    VtermSession session(
+        SessionOptions{{TAVODOC_PROGRAM_PATH}, {{"TERM", "xterm-256color"}}, 25, 80, dir.path().string()});
     const auto before = session.modes();
     ASSERT_TRUE(session.waitForText("Bestand TAVO.DOC niet gevonden..."));
     session.key(VTERM_KEY_ENTER);
@@ -115,14 +117,14 @@ TEST_P(UnusableTerminal, GivesAOneLineErrorAndStatusTwo)
     ASSERT_TRUE(status);
     ASSERT_TRUE(WIFEXITED(*status));
     EXPECT_EQ(WEXITSTATUS(*status), 2);
-    EXPECT_EQ(session.output(), std::string("tavodoc: terminal type '") + GetParam() + "' cannot show the PC's screen\r\n");
+    EXPECT_EQ(session.output(),
+              std::string("tavodoc: terminal type '") + GetParam() + "' cannot show the PC's screen\r\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(Types, UnusableTerminal, ::testing::Values("dumb", "no-such-terminal"),
-                         [](const auto& info) {
-                             std::string name = info.param;
-                             std::erase(name, '-');
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Types, UnusableTerminal, ::testing::Values("dumb", "no-such-terminal"), [](const auto& info) {
+    std::string name = info.param;
+    std::erase(name, '-');
+    return name;
+});
 
 }  // namespace

@@ -21,7 +21,8 @@ const pc::Video kVga(pc::Adapter::Vga);
 struct Probe {
     explicit Probe(std::map<std::string, std::string> environment, int rows = 25, int columns = 80)
         : logPath((dir.path() / "probe.log").string()),
-          session(SessionOptions{{TAVODOC_PROBE_PATH, logPath}, std::move(environment), rows, columns, dir.path().string()})
+          session(
+              SessionOptions{{TAVODOC_PROBE_PATH, logPath}, std::move(environment), rows, columns, dir.path().string()})
     {
     }
 
@@ -63,7 +64,10 @@ void expectRgb(const VTermColor& colour, pc::Rgb expected, const std::string& wh
     EXPECT_NEAR(colour.rgb.blue, pc::terminal::eightBit(expected.b), 1) << where;
 }
 
-char32_t expectedGlyph(int code) { return code == 0 || code == 255 ? U' ' : pc::cp437ToUnicode(static_cast<std::uint8_t>(code)); }
+char32_t expectedGlyph(int code)
+{
+    return code == 0 || code == 255 ? U' ' : pc::cp437ToUnicode(static_cast<std::uint8_t>(code));
+}
 
 TEST(TerminalDisplay, EveryCodeAndColourPairAsTheVideoMemoryHoldsThem)
 {
@@ -291,7 +295,8 @@ TEST_P(TerminalSignals, RestoreTheTerminalAndEndByTheSignal)
     EXPECT_TRUE(sameModes(before, probe.session.modes()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, TerminalSignals, ::testing::Values(SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGABRT),
+INSTANTIATE_TEST_SUITE_P(Signals, TerminalSignals,
+                         ::testing::Values(SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGABRT),
                          [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
 
 TEST(TerminalDisplay, TooSmallTerminalShowsTheNoticeUntilItIsLargeEnough)

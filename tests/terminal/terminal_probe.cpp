@@ -25,7 +25,8 @@ void fillScreen(pc::Runtime& rt)
     for (int background = 0; background < 8; ++background) {
         for (int foreground = 0; foreground < 16; ++foreground) {
             const auto attribute = static_cast<std::uint8_t>(foreground | background << 4);
-            for (int i = 0; i < 5; ++i) video.put(5 + background, foreground * 5 + i, static_cast<std::uint8_t>('A' + foreground), attribute);
+            for (int i = 0; i < 5; ++i)
+                video.put(5 + background, foreground * 5 + i, static_cast<std::uint8_t>('A' + foreground), attribute);
         }
     }
     for (int background = 0; background < 8; ++background) {

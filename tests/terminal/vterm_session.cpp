@@ -118,8 +118,7 @@ bool VtermSession::waitForText(std::string_view text, std::chrono::milliseconds 
 
 void VtermSession::settle(std::chrono::milliseconds quiet)
 {
-    while (readOutput(quiet)) {
-    }
+    while (readOutput(quiet)) {}
 }
 
 void VtermSession::typeRaw(std::string_view bytes)

@@ -13,7 +13,9 @@ int nearestLevel(int value)
 {
     int best = 0;
     for (int i = 1; i < 6; ++i) {
-        if (std::abs(kCubeLevels[static_cast<std::size_t>(i)] - value) < std::abs(kCubeLevels[static_cast<std::size_t>(best)] - value)) best = i;
+        if (std::abs(kCubeLevels[static_cast<std::size_t>(i)] - value) <
+            std::abs(kCubeLevels[static_cast<std::size_t>(best)] - value))
+            best = i;
     }
     return best;
 }
@@ -87,7 +89,8 @@ int ansiIndex(int pcColour)
 
 std::uint32_t directValue(Rgb colour)
 {
-    const auto value = static_cast<std::uint32_t>(eightBit(colour.r) << 16 | eightBit(colour.g) << 8 | eightBit(colour.b));
+    const auto value =
+        static_cast<std::uint32_t>(eightBit(colour.r) << 16 | eightBit(colour.g) << 8 | eightBit(colour.b));
     return value < 8 ? value | 0x000100 : value;
 }
 

@@ -43,7 +43,7 @@ void onCrash(int number)
 
 void install(int number, void (*handler)(int))
 {
-    struct sigaction action{};
+    struct sigaction action {};
     action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
     ::sigaction(number, &action, &previous[number]);

@@ -11,7 +11,10 @@ namespace pc::terminal {
 
 class HostSignal : public std::exception {
 public:
-    explicit HostSignal(int number) : number_(number) {}
+    explicit HostSignal(int number)
+        : number_(number)
+    {
+    }
     int number() const { return number_; }
     const char* what() const noexcept override { return "ended by a signal"; }
 

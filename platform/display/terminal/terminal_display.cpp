@@ -54,7 +54,8 @@ bool utf8Locale()
 
 }  // namespace
 
-TerminalDisplay::TerminalDisplay() : start_(std::chrono::steady_clock::now())
+TerminalDisplay::TerminalDisplay()
+    : start_(std::chrono::steady_clock::now())
 {
     if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
         throw TerminalUnavailable("standard input and output must be a terminal");
@@ -62,7 +63,8 @@ TerminalDisplay::TerminalDisplay() : start_(std::chrono::steady_clock::now())
     const char* term = std::getenv("TERM");
     if (!term || !*term) throw TerminalUnavailable("TERM is not set; the terminal type is unknown");
     int colours = 0;
-    if (!usableTerminal(term, colours)) throw TerminalUnavailable(std::string("terminal type '") + term + "' cannot show the PC's screen");
+    if (!usableTerminal(term, colours))
+        throw TerminalUnavailable(std::string("terminal type '") + term + "' cannot show the PC's screen");
 
     std::setlocale(LC_ALL, "");
     unicode_ = utf8Locale();
@@ -354,7 +356,8 @@ void TerminalDisplay::present(Machine& machine)
         std::array<std::uint16_t, Video::kColumns> packed{};
         bool changed = false;
         for (int column = 0; column < Video::kColumns; ++column) {
-            packed[column] = static_cast<std::uint16_t>(video.character(row, column) | video.attribute(row, column) << 8);
+            packed[column] =
+                static_cast<std::uint16_t>(video.character(row, column) | video.attribute(row, column) << 8);
             changed = changed || packed[column] != shown[column];
         }
         if (!changed) continue;
@@ -369,7 +372,8 @@ void TerminalDisplay::present(Machine& machine)
         // blank's look depends on its neighbours, so rows that moved stay alike.
         for (int column = 0; column < Video::kColumns; ++column) {
             const auto code = static_cast<std::uint8_t>(packed[column] & 0xFF);
-            wchar_t glyph = unicode_ ? static_cast<wchar_t>(cp437ToUnicode(code)) : static_cast<wchar_t>(asciiStandIn(code));
+            wchar_t glyph =
+                unicode_ ? static_cast<wchar_t>(cp437ToUnicode(code)) : static_cast<wchar_t>(asciiStandIn(code));
             if (blank[column]) glyph = L' ';
             drawCell(top + row, left + column, glyph, looks[column], video);
             shown[column] = packed[column];

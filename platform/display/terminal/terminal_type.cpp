@@ -62,9 +62,6 @@ std::string resetSequence(const std::string& name)
     return reset;
 }
 
-bool decodesSgrMouse()
-{
-    return capability("XM").find("1006") != std::string::npos || capability("kmous") == "\033[<";
-}
+bool decodesSgrMouse() { return capability("XM").find("1006") != std::string::npos || capability("kmous") == "\033[<"; }
 
 }  // namespace pc::terminal

@@ -33,8 +33,7 @@ TEST(HeadlessDisplay, ScriptedInputArrivesInOrderWhenDue)
 TEST(HeadlessDisplay, InputOnACondition)
 {
     TestPc t;
-    t.display.when([](pc::Machine& m) { return m.video().character(0, 0) == 'G'; },
-                   pc::KeyPress{keys::character('k')});
+    t.display.when([](pc::Machine& m) { return m.video().character(0, 0) == 'G'; }, pc::KeyPress{keys::character('k')});
     t.runtime.locate(1, 1);
     t.runtime.print("F");
     EXPECT_FALSE(t.runtime.keyWaiting());
@@ -49,8 +48,7 @@ TEST(HeadlessDisplay, HaltsAWaitThatNothingWillEnd)
     EXPECT_THROW(t.runtime.idle(), pc::MachineHalted);
     TestPc patient;
     patient.display.setIdleAllowance(2 * kSecond);
-    EXPECT_THROW(
-        for (;;) patient.runtime.idle(), pc::MachineHalted);
+    EXPECT_THROW(for (;;) patient.runtime.idle(), pc::MachineHalted);
     EXPECT_GE(patient.display.now(), 2 * kSecond);
     EXPECT_LT(patient.display.now(), 2 * kSecond + kSecond / 10);
 }

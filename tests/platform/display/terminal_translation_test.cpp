@@ -42,7 +42,10 @@ struct LookCase {
     CellLook look;
 };
 
-void PrintTo(const LookCase& c, std::ostream* os) { *os << "attribute " << static_cast<int>(c.attribute) << (c.monochrome ? " mono" : ""); }
+void PrintTo(const LookCase& c, std::ostream* os)
+{
+    *os << "attribute " << static_cast<int>(c.attribute) << (c.monochrome ? " mono" : "");
+}
 
 class Looks : public ::testing::TestWithParam<LookCase> {};
 
@@ -52,13 +55,16 @@ TEST_P(Looks, OfAnAttribute)
     EXPECT_EQ(lookOf(c.attribute, c.monochrome, c.blink), c.look);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Attributes, Looks,
-    ::testing::Values(LookCase{0x1E, false, true, {14, 1, false, false}}, LookCase{0x9E, false, true, {14, 1, true, false}},
-                      LookCase{0x9E, false, false, {14, 9, false, false}}, LookCase{0x07, true, true, {7, 0, false, false}},
-                      LookCase{0x0F, true, true, {15, 0, false, false}}, LookCase{0x01, true, true, {7, 0, false, true}},
-                      LookCase{0x70, true, true, {0, 7, false, false}}, LookCase{0x00, true, true, {0, 0, false, false}},
-                      LookCase{0x87, true, true, {7, 0, true, false}}));
+INSTANTIATE_TEST_SUITE_P(Attributes, Looks,
+                         ::testing::Values(LookCase{0x1E, false, true, {14, 1, false, false}},
+                                           LookCase{0x9E, false, true, {14, 1, true, false}},
+                                           LookCase{0x9E, false, false, {14, 9, false, false}},
+                                           LookCase{0x07, true, true, {7, 0, false, false}},
+                                           LookCase{0x0F, true, true, {15, 0, false, false}},
+                                           LookCase{0x01, true, true, {7, 0, false, true}},
+                                           LookCase{0x70, true, true, {0, 7, false, false}},
+                                           LookCase{0x00, true, true, {0, 0, false, false}},
+                                           LookCase{0x87, true, true, {7, 0, true, false}}));
 
 TEST(Colours, BlankCellsBorrowTheNearestForegroundOnTheirBackground)
 {
@@ -82,8 +88,8 @@ TEST(Colours, BlankCellsBorrowTheNearestForegroundOnTheirBackground)
 TEST(Glyphs, AsciiStandIns)
 {
     const std::pair<int, char> cases[] = {{219, '#'}, {176, '#'}, {220, '#'}, {201, '+'}, {197, '+'}, {196, '-'},
-                                          {205, '-'}, {179, '|'}, {186, '|'}, {24, '^'}, {25, 'v'}, {30, '^'},
-                                          {31, 'v'}, {'x', 'x'}, {130, 'e'}, {0, ' '}, {255, ' '}};
+                                          {205, '-'}, {179, '|'}, {186, '|'}, {24, '^'},  {25, 'v'},  {30, '^'},
+                                          {31, 'v'},  {'x', 'x'}, {130, 'e'}, {0, ' '},   {255, ' '}};
     for (auto [code, standIn] : cases) EXPECT_EQ(asciiStandIn(static_cast<std::uint8_t>(code)), standIn) << code;
     for (int code = 0; code < 256; ++code) {
         const char c = asciiStandIn(static_cast<std::uint8_t>(code));
@@ -102,11 +108,14 @@ TEST(Glyphs, TypedCharactersInCodePage437)
 TEST(KeyTranslation, CursesKeys)
 {
     const std::pair<int, BiosKey> cases[] = {
-        {KEY_UP, keys::Up},         {KEY_DOWN, keys::Down},   {KEY_NPAGE, keys::PgDn},
-        {KEY_PPAGE, keys::PgUp},    {KEY_HOME, keys::Home},   {KEY_END, keys::End},
-        {KEY_IC, keys::Ins},        {KEY_DC, keys::Del},      {KEY_F(1), keys::F1},
-        {KEY_F(10), {0, 0x44}},     {KEY_F(11), {0, 0x85}},   {KEY_F(13), {0, 0x54}},
-        {KEY_F(25), {0, 0x5E}},     {KEY_BACKSPACE, keys::Backspace}, {KEY_ENTER, keys::Enter},
+        {KEY_UP, keys::Up},       {KEY_DOWN, keys::Down},
+        {KEY_NPAGE, keys::PgDn},  {KEY_PPAGE, keys::PgUp},
+        {KEY_HOME, keys::Home},   {KEY_END, keys::End},
+        {KEY_IC, keys::Ins},      {KEY_DC, keys::Del},
+        {KEY_F(1), keys::F1},     {KEY_F(10), {0, 0x44}},
+        {KEY_F(11), {0, 0x85}},   {KEY_F(13), {0, 0x54}},
+        {KEY_F(25), {0, 0x5E}},   {KEY_BACKSPACE, keys::Backspace},
+        {KEY_ENTER, keys::Enter},
     };
     for (const auto& [code, key] : cases) EXPECT_EQ(biosKeyForCursesKey(code), key) << code;
     EXPECT_FALSE(biosKeyForCursesKey(KEY_MOUSE));

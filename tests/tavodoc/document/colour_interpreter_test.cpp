@@ -59,7 +59,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Painter, LineCellByCell)
 {
     paint(5, "AB\x1B[1;31mCD\x1B[0mEF");
-    EXPECT_EQ(t.text(5, 2, 7), "\xFF" "ABCDEF");
+    EXPECT_EQ(t.text(5, 2, 7), "\xFF"
+                               "ABCDEF");
     EXPECT_EQ(t.attr(5, 2), attribute(7, 0));
     EXPECT_EQ(t.attr(5, 3), attribute(7, 0));
     EXPECT_EQ(t.attr(5, 5), attribute(12, 0));
@@ -112,8 +113,10 @@ TEST_F(Painter, UnclosedSequenceIsShownAsText)
 
 TEST_F(Painter, LoneEscapeIsACharacter)
 {
-    paint(2, "a\x1B" "b\x1B");
-    EXPECT_EQ(t.text(2, 3, 4), "a\x1B" "b\x1B");
+    paint(2, "a\x1B"
+             "b\x1B");
+    EXPECT_EQ(t.text(2, 3, 4), "a\x1B"
+                               "b\x1B");
 }
 
 TEST_F(Painter, ColouredLineWithMuchTextIsCutAtColumnSeventySeven)

@@ -56,7 +56,8 @@ TEST_P(LoaderLengths, KeepTheStoreInvariants)
     EXPECT_EQ(ctx.REGEL[ctx.LENGTE + 1], kMarker);
     EXPECT_EQ(ctx.REGEL[0], "");
     EXPECT_EQ(ctx.REGEL[std::min(c.lines, 999)], "Regel " + std::to_string(std::min(c.lines, 999)));
-    for (std::size_t i = static_cast<std::size_t>(ctx.LENGTE) + 2; i < ctx.REGEL.size(); ++i) ASSERT_EQ(ctx.REGEL[i], "") << i;
+    for (std::size_t i = static_cast<std::size_t>(ctx.LENGTE) + 2; i < ctx.REGEL.size(); ++i)
+        ASSERT_EQ(ctx.REGEL[i], "") << i;
     EXPECT_EQ(counter(v), c.counter);
     EXPECT_EQ(v.text(2, 3, 7), "Regel 1");
     EXPECT_EQ(v.text(24, 3, 8), "Regel 23");
@@ -65,8 +66,10 @@ TEST_P(LoaderLengths, KeepTheStoreInvariants)
 }
 
 INSTANTIATE_TEST_SUITE_P(Lengths, LoaderLengths,
-                         ::testing::Values(LengthCase{998, false, 999, "  1/998"}, LengthCase{999, true, 999, "  1/999"},
-                                           LengthCase{1200, true, 999, "  1/999"}, LengthCase{23, false, 24, "  1/ 23"}),
+                         ::testing::Values(LengthCase{998, false, 999, "  1/998"},
+                                           LengthCase{999, true, 999, "  1/999"},
+                                           LengthCase{1200, true, 999, "  1/999"},
+                                           LengthCase{23, false, 24, "  1/ 23"}),
                          [](const auto& info) { return std::to_string(info.param.lines) + "Lines"; });
 
 TEST(Loader, ShortDocumentPaintsOnlyItsLines)

@@ -80,7 +80,8 @@ TEST_F(Field, BackspaceEditsThePreviousText)
 {
     EXPECT_EQ(enter("toren"), "toren");
     EXPECT_EQ(enter({keys::Backspace, keys::Backspace, keys::character('p'), keys::Enter}), "torp");
-    EXPECT_EQ(enter({keys::Backspace, keys::Backspace, keys::Backspace, keys::Backspace, keys::Backspace, keys::Enter}), "");
+    EXPECT_EQ(enter({keys::Backspace, keys::Backspace, keys::Backspace, keys::Backspace, keys::Backspace, keys::Enter}),
+              "");
 }
 
 TEST_F(Field, BackspaceInAnEmptyFieldChangesNothing)

@@ -61,27 +61,26 @@ TEST_P(Navigation, MovesTheTopLineAndRepaints)
     EXPECT_EQ(v.attr(25, 72), attribute(0, 3));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Commands, Navigation,
-    ::testing::Values(NavigationCase{"DownFromTheStart", 100, 1, keys::Down, 2},
-                      NavigationCase{"EnterIsDown", 100, 1, keys::Enter, 2},
-                      NavigationCase{"UpAtTheStart", 100, 1, keys::Up, 1},
-                      NavigationCase{"UpInTheMiddle", 100, 50, keys::Up, 49},
-                      NavigationCase{"DownOntoTheMarker", 100, 101, keys::Down, 102},
-                      NavigationCase{"DownPastTheMarker", 100, 102, keys::Down, 102},
-                      NavigationCase{"PgDnFromTheStart", 100, 1, keys::PgDn, 23},
-                      NavigationCase{"PgDnStopsAtTheLastPage", 100, 70, keys::PgDn, 80},
-                      NavigationCase{"PgDnBringsTheMarkerBack", 100, 102, keys::PgDn, 80},
-                      NavigationCase{"PgUpFromFive", 100, 5, keys::PgUp, 1},
-                      NavigationCase{"PgUpInTheMiddle", 100, 60, keys::PgUp, 38},
-                      NavigationCase{"HomeAtTheStart", 100, 1, keys::Home, 1},
-                      NavigationCase{"HomeFromTheEnd", 100, 90, keys::Home, 1},
-                      NavigationCase{"End", 100, 1, keys::End, 80},
-                      NavigationCase{"EndOfAShortDocument", 10, 1, keys::End, 1},
-                      NavigationCase{"PgDnInAShortDocument", 10, 1, keys::PgDn, 1},
-                      NavigationCase{"LeftDoesNothing", 100, 10, keys::Left, 10},
-                      NavigationCase{"OtherKeysDoNothing", 100, 10, keys::character('x'), 10}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Commands, Navigation,
+                         ::testing::Values(NavigationCase{"DownFromTheStart", 100, 1, keys::Down, 2},
+                                           NavigationCase{"EnterIsDown", 100, 1, keys::Enter, 2},
+                                           NavigationCase{"UpAtTheStart", 100, 1, keys::Up, 1},
+                                           NavigationCase{"UpInTheMiddle", 100, 50, keys::Up, 49},
+                                           NavigationCase{"DownOntoTheMarker", 100, 101, keys::Down, 102},
+                                           NavigationCase{"DownPastTheMarker", 100, 102, keys::Down, 102},
+                                           NavigationCase{"PgDnFromTheStart", 100, 1, keys::PgDn, 23},
+                                           NavigationCase{"PgDnStopsAtTheLastPage", 100, 70, keys::PgDn, 80},
+                                           NavigationCase{"PgDnBringsTheMarkerBack", 100, 102, keys::PgDn, 80},
+                                           NavigationCase{"PgUpFromFive", 100, 5, keys::PgUp, 1},
+                                           NavigationCase{"PgUpInTheMiddle", 100, 60, keys::PgUp, 38},
+                                           NavigationCase{"HomeAtTheStart", 100, 1, keys::Home, 1},
+                                           NavigationCase{"HomeFromTheEnd", 100, 90, keys::Home, 1},
+                                           NavigationCase{"End", 100, 1, keys::End, 80},
+                                           NavigationCase{"EndOfAShortDocument", 10, 1, keys::End, 1},
+                                           NavigationCase{"PgDnInAShortDocument", 10, 1, keys::PgDn, 1},
+                                           NavigationCase{"LeftDoesNothing", 100, 10, keys::Left, 10},
+                                           NavigationCase{"OtherKeysDoNothing", 100, 10, keys::character('x'), 10}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Navigation, LineStepScrollsAndPaintsOneRow)
 {

@@ -13,7 +13,8 @@ struct Frame : testing_pc::ContextTest {
     void SetUp() override { ctx.TITEL = "Uitleg voor het spel TAVO"; }
 };
 
-const std::string kLegend = std::string("Toetsen: <\x18><\x19><PgDn><PgUp> \xBA F1=Help \xBA <Esc> KEP Desktop \xBA Regelnr:");
+const std::string kLegend =
+    std::string("Toetsen: <\x18><\x19><PgDn><PgUp> \xBA F1=Help \xBA <Esc> KEP Desktop \xBA Regelnr:");
 
 class FrameRows : public Frame, public ::testing::WithParamInterface<int> {};
 

@@ -23,11 +23,11 @@ std::string document(std::initializer_list<std::string> text)
 }
 
 const std::string kDocument = document({
-    "De eerste regel",            // 1
-    "Het Bord heeft velden",      // 2
-    "een toren en een TOREN",     // 3
-    "niets",                      // 4
-    "ab\x1B[1mcd",                // 5
+    "De eerste regel",             // 1
+    "Het Bord heeft velden",       // 2
+    "een toren en een TOREN",      // 3
+    "niets",                       // 4
+    "ab\x1B[1mcd",                 // 5
     "de laatste regel met toren",  // 6
 });
 
@@ -75,19 +75,18 @@ TEST_P(Searching, FindsTheNextLineFromTheOneAfterTheTopLine)
     EXPECT_EQ(v.attr(1, 2), attribute(0, 3));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Terms, Searching,
-    ::testing::Values(SearchCase{"LowerCaseTermInAMixedCaseLine", 1, "bord", 2},
-                      SearchCase{"OnlyInTheTopLineIsNotFound", 2, "velden", 0},
-                      SearchCase{"InTheNextLine", 2, "toren", 3},
-                      SearchCase{"FromTheFoundLineTheNextOne", 3, "toren", 6},
-                      SearchCase{"BrokenByAColourSequence", 1, "abcd", 0},
-                      SearchCase{"MatchingTheSequenceItself", 1, "[1m", 5},
-                      SearchCase{"TheMarkerIsNeverExamined", 1, "end of file", 0},
-                      SearchCase{"FromTheMarker", 8, "toren", 0},
-                      SearchCase{"FromTheLastLine", 7, "regel", 0},
-                      SearchCase{"PhraseWithABlank", 1, "een toren", 3}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Terms, Searching,
+                         ::testing::Values(SearchCase{"LowerCaseTermInAMixedCaseLine", 1, "bord", 2},
+                                           SearchCase{"OnlyInTheTopLineIsNotFound", 2, "velden", 0},
+                                           SearchCase{"InTheNextLine", 2, "toren", 3},
+                                           SearchCase{"FromTheFoundLineTheNextOne", 3, "toren", 6},
+                                           SearchCase{"BrokenByAColourSequence", 1, "abcd", 0},
+                                           SearchCase{"MatchingTheSequenceItself", 1, "[1m", 5},
+                                           SearchCase{"TheMarkerIsNeverExamined", 1, "end of file", 0},
+                                           SearchCase{"FromTheMarker", 8, "toren", 0},
+                                           SearchCase{"FromTheLastLine", 7, "regel", 0},
+                                           SearchCase{"PhraseWithABlank", 1, "een toren", 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Search, RepeatingTakesZAndEnterFromTheFieldsText)
 {

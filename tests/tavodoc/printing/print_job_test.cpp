@@ -126,12 +126,14 @@ TEST(PrintJob, NoticesCounterAndPageEndsOnTheScreen)
 
 TEST(PrintJob, ColourSequencesAreLeftOutAndOtherControlsKept)
 {
-    const std::string document = "AB\x1B[1;31mCD\r\n\x1B[0;1;37;44mkop\x1B[0m\r\nlos\x1B" "b\x07\r\nopen\x1B[1;31 zonder einde\r\n";
+    const std::string document = "AB\x1B[1;31mCD\r\n\x1B[0;1;37;44mkop\x1B[0m\r\nlos\x1B"
+                                 "b\x07\r\nopen\x1B[1;31 zonder einde\r\n";
     ViewerSession v({.files = {{"TAVO.DOC", document}}});
     v.start();
     v.press(keys::character('p'));
     const auto& out = v.printed();
-    EXPECT_EQ(out.substr(0, 46), "ABCD\r\nkop\r\nlos\x1B" "b\x07\r\nopen\x1B[1;31 zonder einde\r\n\r\n");
+    EXPECT_EQ(out.substr(0, 46), "ABCD\r\nkop\r\nlos\x1B"
+                                 "b\x07\r\nopen\x1B[1;31 zonder einde\r\n\r\n");
 }
 
 TEST(PrintJob, EscBeforeTheFirstLineSendsNothing)
@@ -157,7 +159,8 @@ TEST(PrintJob, EscWhileLineSeventyIsDueFillsTheSecondPage)
     v.display().next(pc::KeyPress{keys::character('p')});
     v.display().when(
         [](pc::Machine& m) {
-            return m.video().character(24, 72) == '7' && m.video().character(24, 73) == '0' && m.video().character(24, 71) == ' ';
+            return m.video().character(24, 72) == '7' && m.video().character(24, 73) == '0' &&
+                   m.video().character(24, 71) == ' ';
         },
         pc::KeyPress{keys::Esc});
     v.wait(0);
@@ -210,7 +213,9 @@ TEST_P(RealTargetFailure, GoesToTheErrorPath)
 
 INSTANTIATE_TEST_SUITE_P(Targets, RealTargetFailure,
                          ::testing::Values(std::string("/dev/full"), std::string("|cat >/dev/null; exit 1")),
-                         [](const auto& info) { return info.index == 0 ? std::string("FullDisk") : std::string("FailingCommand"); });
+                         [](const auto& info) {
+                             return info.index == 0 ? std::string("FullDisk") : std::string("FailingCommand");
+                         });
 
 TEST(PrintJob, UnwritableFileTargetIsAnIoErrorTheReaderCanFix)
 {

@@ -16,7 +16,8 @@ void expectBar(const TestPc& t, int row)
     EXPECT_EQ(t.character(row, 1), 221);
     EXPECT_EQ(t.text(row, 2, 78), std::string(78, ' '));
     EXPECT_EQ(t.character(row, 80), 222);
-    for (int column = 1; column <= 80; ++column) EXPECT_EQ(t.attr(row, column), attribute(0, 3)) << row << "," << column;
+    for (int column = 1; column <= 80; ++column)
+        EXPECT_EQ(t.attr(row, column), attribute(0, 3)) << row << "," << column;
 }
 
 TEST_P(EmptyScreen, BarsAndInvisibleSideLinesCellByCell)

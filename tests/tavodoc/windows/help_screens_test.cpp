@@ -34,20 +34,13 @@ TEST_P(HelpScreen, ListsEveryKeyInItsWindow)
     EXPECT_EQ(v.text(21 + shift, 18, 44), "Druk op een toets om dit scherm te verlaten.");
     EXPECT_EQ(v.attr(4 + shift, 22), attribute(11, 1));
     const std::pair<const char*, const char*> list[] = {
-        {"<Up>      ", "Een regel terug scrollen"},
-        {"<Down>    ", "Een regel verder scrollen"},
-        {"<PgUp>    ", "Een pagina terug bladeren"},
-        {"<PgDn>    ", "Een pagina verder bladeren"},
-        {"<Home>    ", "Naar het begin van de tekst"},
-        {"<End>     ", "Naar het einde van de tekst"},
-        {"<I>nhoud  ", "Inhoudsopgave (niet aanwezig)"},
-        {"<P>rint   ", "Print de hele tekst uit"},
-        {"<Z>oek    ", "Zoek naar een woord in de tekst"},
-        {"<G>eluid  ", "Schakel het geluid uit"},
-        {"<R>egels  ", "Wisselen tussen 25 of 50 regels"},
-        {"          ", "(Alleen op EGA kaarten of hoger)"},
-        {"<F1>      ", "Context gevoelige help"},
-        {"<Esc>     ", "Terug naar de KEP Desktop"},
+        {"<Up>      ", "Een regel terug scrollen"},        {"<Down>    ", "Een regel verder scrollen"},
+        {"<PgUp>    ", "Een pagina terug bladeren"},       {"<PgDn>    ", "Een pagina verder bladeren"},
+        {"<Home>    ", "Naar het begin van de tekst"},     {"<End>     ", "Naar het einde van de tekst"},
+        {"<I>nhoud  ", "Inhoudsopgave (niet aanwezig)"},   {"<P>rint   ", "Print de hele tekst uit"},
+        {"<Z>oek    ", "Zoek naar een woord in de tekst"}, {"<G>eluid  ", "Schakel het geluid uit"},
+        {"<R>egels  ", "Wisselen tussen 25 of 50 regels"}, {"          ", "(Alleen op EGA kaarten of hoger)"},
+        {"<F1>      ", "Context gevoelige help"},          {"<Esc>     ", "Terug naar de KEP Desktop"},
     };
     for (int i = 0; i < 14; ++i) {
         EXPECT_EQ(v.text(6 + i + shift, 17, 10), list[i].first) << i;

@@ -97,7 +97,8 @@ TEST_P(ScreenCopies, RestoreAfterSaveLeavesTheScreenUnchanged)
     ctx.REGELS = static_cast<tavodoc::Integer>(GetParam());
     for (int row = 0; row < GetParam(); ++row) {
         for (int column = 0; column < 80; ++column) {
-            t.machine.video().put(row, column, static_cast<std::uint8_t>(row * 7 + column), static_cast<std::uint8_t>(row + column));
+            t.machine.video().put(row, column, static_cast<std::uint8_t>(row * 7 + column),
+                                  static_cast<std::uint8_t>(row + column));
         }
     }
     const auto before = t.runtime.readMemory(0xB800, 0, 8000);
@@ -116,7 +117,8 @@ TEST_F(Windows, MonochromeCopiesComeFromB000)
     tavodoc::Context monoCtx(mono.runtime);
     monoCtx.VIDEOKAART = 65;
     mono.runtime.print("Hercules");
-    EXPECT_EQ(tavodoc::SAVESCREEN(monoCtx).substr(0, 4), "H\x07" "e\x07");
+    EXPECT_EQ(tavodoc::SAVESCREEN(monoCtx).substr(0, 4), "H\x07"
+                                                         "e\x07");
 }
 
 TEST_F(Windows, SweepsRiseAndFallOnlyWithSound)
