@@ -24,13 +24,26 @@ std::shared_ptr<PrinterTarget> printerOf(const MachineConfig& config)
     return config.lpt1 ? config.lpt1 : std::make_shared<RecordingPrinter>();
 }
 
+// A speaker with no sound output plays to nobody.
+class Silence : public ToneSink {
+public:
+    void play(const Tone&) override {}
+};
+
+std::shared_ptr<ToneSink> toneSinkOf(const MachineConfig& config)
+{
+    return config.speaker ? config.speaker : std::make_shared<Silence>();
+}
+
 }  // namespace
 
 Machine::Machine(MachineConfig config, Display& display)
     : config_(std::move(config)),
       display_(display),
+      toneSink_(toneSinkOf(config_)),
       video_(config_.adapter),
       printer_(printerOf(config_)),
+      speaker_(*toneSink_),
       clock_(config_.startMicrosOfDay),
       files_(config_.directory),
       ports_(video_)

@@ -24,6 +24,7 @@
 #include "platform/printer.h"
 #include "platform/registers.h"
 #include "platform/speaker.h"
+#include "platform/tone_sink.h"
 #include "platform/video.h"
 
 namespace pc {
@@ -35,6 +36,8 @@ struct MachineConfig {
     std::int64_t startMicrosOfDay = 12LL * 3600 * 1000000;
     // Where LPT1's bytes go; null means a recording printer.
     std::shared_ptr<PrinterTarget> lpt1;
+    // Where the speaker's tones go; null means nowhere.
+    std::shared_ptr<ToneSink> speaker;
     // Keep every port access and interrupt call for inspection.
     bool recordIo = false;
 };
@@ -106,6 +109,7 @@ private:
 
     MachineConfig config_;
     Display& display_;
+    std::shared_ptr<ToneSink> toneSink_;
     Video video_;
     Keyboard keyboard_;
     Mouse mouse_;

@@ -9,19 +9,19 @@ namespace pc {
 
 std::size_t Speaker::pending(std::int64_t now) const
 {
-    std::size_t count = 0;
-    for (auto it = tones_.rbegin(); it != tones_.rend() && it->endMicros > now; ++it) ++count;
-    return count;
+    // Ends only grow, so the tones still playing are the last ones.
+    const auto firstPending = std::upper_bound(ends_.begin(), ends_.end(), now);
+    return static_cast<std::size_t>(ends_.end() - firstPending);
 }
 
 bool Speaker::queue(double frequency, double ticks, std::int64_t now)
 {
     if (!playable(frequency, ticks)) return false;
-    const auto start = std::max(now, busyUntil_);
+    while (!ends_.empty() && ends_.front() <= now) ends_.pop_front();
+    const auto start = ends_.empty() ? now : std::max(now, ends_.back());
     const auto end = start + static_cast<std::int64_t>(std::llround(ticks * kTickMicros));
-    tones_.push_back(Tone{frequency, ticks, start, end});
-    if (tones_.size() > kHistory) tones_.pop_front();
-    busyUntil_ = end;
+    ends_.push_back(end);
+    sink_.play(Tone{frequency, ticks, start, end});
     return true;
 }
 

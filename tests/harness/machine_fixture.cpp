@@ -34,6 +34,7 @@ pc::MachineConfig configFor(pc::Adapter adapter)
     pc::MachineConfig config;
     config.adapter = adapter;
     config.recordIo = true;
+    config.speaker = std::make_shared<pc::ToneRecord>();
     return config;
 }
 
@@ -51,6 +52,13 @@ std::string TestPc::text(int row, int column, int count) const
 }
 
 std::uint8_t TestPc::character(int row, int column) const { return machine.video().character(row - 1, column - 1); }
+
+const std::vector<pc::Tone>& TestPc::tones() const
+{
+    static const std::vector<pc::Tone> kNone;
+    const auto* record = dynamic_cast<const pc::ToneRecord*>(machine.config().speaker.get());
+    return record ? record->tones() : kNone;
+}
 
 std::uint8_t TestPc::attr(int row, int column) const { return machine.video().attribute(row - 1, column - 1); }
 

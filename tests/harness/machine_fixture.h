@@ -6,10 +6,12 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/display/headless.h"
 #include "platform/machine.h"
 #include "platform/runtime.h"
+#include "platform/sound/tone_record.h"
 
 namespace testing_pc {
 
@@ -27,6 +29,7 @@ private:
     std::filesystem::path path_;
 };
 
+// A machine that records its port accesses, interrupts and tones.
 pc::MachineConfig configFor(pc::Adapter adapter);
 
 struct TestPc {
@@ -41,6 +44,8 @@ struct TestPc {
     std::uint8_t character(int row, int column) const;
     std::uint8_t attr(int row, int column) const;
     double seconds() { return static_cast<double>(display.now()) / 1e6; }
+    // Every tone the speaker has played.
+    const std::vector<pc::Tone>& tones() const;
 };
 
 constexpr std::uint8_t attribute(int foreground, int background)

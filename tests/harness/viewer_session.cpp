@@ -56,7 +56,7 @@ std::uint64_t ViewerSession::activity()
 {
     auto& m = pc_.machine;
     const auto* recording = dynamic_cast<pc::RecordingPrinter*>(&m.printer().target());
-    return m.video().changeCount() + m.speaker().tones().size() + (recording ? recording->received.size() : 0);
+    return m.video().changeCount() + pc_.tones().size() + (recording ? recording->received.size() : 0);
 }
 
 void ViewerSession::start()
@@ -185,7 +185,7 @@ void ViewerSession::wait(double seconds)
 
 std::vector<pc::Tone> ViewerSession::takeTones()
 {
-    const auto& all = pc_.machine.speaker().tones();
+    const auto& all = pc_.tones();
     std::vector<pc::Tone> fresh(all.begin() + static_cast<std::ptrdiff_t>(tonesTaken_), all.end());
     tonesTaken_ = all.size();
     return fresh;

@@ -126,7 +126,7 @@ TEST_F(Windows, SweepsRiseAndFallOnlyWithSound)
     ctx.GELUID = kepdorv::YES;
     tavodoc::FWEEP(ctx);
     tavodoc::FWOP(ctx);
-    const auto& tones = t.machine.speaker().tones();
+    const auto& tones = t.tones();
     ASSERT_EQ(tones.size(), 12u);
     const double expected[12] = {500, 700, 900, 1100, 1300, 1500, 1500, 1300, 1100, 900, 700, 500};
     for (std::size_t i = 0; i < 12; ++i) {
