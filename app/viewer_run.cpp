@@ -25,7 +25,9 @@ std::vector<std::string> runViewerOn(pc::Display& display, const pc::MachineConf
     } catch (const pc::ProgramEnd&) {
     } catch (const pc::MachineHalted&) {
     }
-    return pc::screenText(machine.video());
+    pc::Frame last;
+    last.update(machine.video());
+    return pc::screenText(last);
 }
 
 }  // namespace app

@@ -37,6 +37,9 @@ public:
     std::uint16_t segment() const { return monochrome() ? kMonoSegment : kColourSegment; }
 
     int rows() const { return rows_; }
+    // The picture's scan lines (200, 350 or 400) and the character height.
+    int scanLines() const { return scanLines_; }
+    int fontHeight() const { return fontHeight_; }
     // Loads a character font of the given height; the rows follow from the
     // scan lines. Only EGA, VGA and MCGA have loadable fonts.
     bool loadFont(int height);

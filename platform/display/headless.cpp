@@ -41,8 +41,14 @@ bool HeadlessDisplay::deliverDue(Machine& machine)
 
 void HeadlessDisplay::poll(Machine& machine) { deliverDue(machine); }
 
+void HeadlessDisplay::present(Machine& machine)
+{
+    if (frame_.update(machine.video()).any()) ++changedFrames_;
+}
+
 void HeadlessDisplay::idle(Machine& machine, std::int64_t until)
 {
+    present(machine);
     if (deliverDue(machine)) return;
     if (hook_) {
         hook_(machine, until);

@@ -2,7 +2,7 @@
 // The headless display: a virtual clock that moves only while the program
 // waits, and scripted input (keys, mouse motion and buttons, Print-Screen
 // presses), each delivered when its time has come and its condition holds.
-// What the program shows and prints is read from the machine itself.
+// What the program shows is presented into a frame whenever it waits.
 
 #include <cstdint>
 #include <deque>
@@ -10,6 +10,7 @@
 #include <variant>
 
 #include "platform/display.h"
+#include "platform/display/frame.h"
 #include "platform/keyboard.h"
 
 namespace pc {
@@ -54,6 +55,10 @@ public:
     void poll(Machine& machine) override;
     void idle(Machine& machine, std::int64_t until) override;
 
+    // The screen as last presented, and how many presented frames changed it.
+    const Frame& frame() const { return frame_; }
+    std::uint64_t changedFrames() const { return changedFrames_; }
+
 private:
     struct Scripted {
         std::int64_t at = 0;
@@ -62,7 +67,11 @@ private:
     };
     bool deliverDue(Machine& machine);
 
+    void present(Machine& machine);
+
     std::deque<Scripted> script_;
+    Frame frame_;
+    std::uint64_t changedFrames_ = 0;
     std::int64_t now_ = 0;
     std::int64_t lastDelivery_ = 0;
     std::int64_t allowance_ = 0;

@@ -4,19 +4,19 @@
 
 namespace pc {
 
-std::string rowText(const Video& video, int row)
+std::string rowText(const Frame& frame, int row)
 {
     std::string text;
     for (int column = 0; column < Video::kColumns; ++column)
-        appendUtf8(text, cp437ToUnicode(video.character(row, column)));
+        appendUtf8(text, cp437ToUnicode(frame.character(row, column)));
     while (!text.empty() && text.back() == ' ') text.pop_back();
     return text;
 }
 
-std::vector<std::string> screenText(const Video& video)
+std::vector<std::string> screenText(const Frame& frame)
 {
     std::vector<std::string> lines;
-    for (int row = 0; row < video.rows(); ++row) lines.push_back(rowText(video, row));
+    for (int row = 0; row < frame.rows(); ++row) lines.push_back(rowText(frame, row));
     while (!lines.empty() && lines.back().empty()) lines.pop_back();
     return lines;
 }

@@ -1,15 +1,15 @@
 #pragma once
-// The text of the screen as UTF-8 lines, trailing blanks dropped, down to the
+// The text of a frame as UTF-8 lines, trailing blanks dropped, down to the
 // last row that holds anything: what stays behind when a DOS program ends.
 
 #include <string>
 #include <vector>
 
-#include "platform/video.h"
+#include "platform/display/frame.h"
 
 namespace pc {
 
-std::string rowText(const Video& video, int row);
-std::vector<std::string> screenText(const Video& video);
+std::string rowText(const Frame& frame, int row);
+std::vector<std::string> screenText(const Frame& frame);
 
 }  // namespace pc

@@ -56,7 +56,7 @@ std::uint64_t ViewerSession::activity()
 {
     auto& m = pc_.machine;
     const auto* recording = dynamic_cast<pc::RecordingPrinter*>(&m.printer().target());
-    return m.video().changeCount() + pc_.tones().size() + (recording ? recording->received.size() : 0);
+    return pc_.display.changedFrames() + pc_.tones().size() + (recording ? recording->received.size() : 0);
 }
 
 void ViewerSession::start()

@@ -179,7 +179,7 @@ bool TerminalDisplay::readInput(Machine& machine)
 void TerminalDisplay::handleKeyCode(Machine& machine, int code)
 {
     if (code == KEY_RESIZE) {
-        redraw_ = true;
+        resized_ = true;
         return;
     }
     if (isPrintScreenKey(code)) {
@@ -244,11 +244,11 @@ bool TerminalDisplay::handleMouse(Machine& machine)
     return !pressed;
 }
 
-int TerminalDisplay::terminalColour(int pcColour, const Video& video) const
+int TerminalDisplay::terminalColour(int pcColour) const
 {
     switch (depth_) {
-    case ColourDepth::Direct: return static_cast<int>(directValue(video.colour(pcColour)));
-    case ColourDepth::Cube256: return cubeIndex(video.colour(pcColour));
+    case ColourDepth::Direct: return static_cast<int>(directValue(frame_.colour(pcColour)));
+    case ColourDepth::Cube256: return cubeIndex(frame_.colour(pcColour));
     case ColourDepth::Ansi16: return ansiIndex(pcColour);
     default: return ansiIndex(pcColour) & 7;
     }
@@ -265,7 +265,7 @@ int TerminalDisplay::pairFor(int foreground, int background)
     return pair;
 }
 
-void TerminalDisplay::drawCell(int y, int x, wchar_t glyph, const CellLook& look, const Video& video)
+void TerminalDisplay::drawCell(int y, int x, wchar_t glyph, const CellLook& look)
 {
     attr_t effects = A_NORMAL;
     if (look.blink) effects |= A_BLINK;
@@ -276,12 +276,23 @@ void TerminalDisplay::drawCell(int y, int x, wchar_t glyph, const CellLook& look
         if (look.foreground >= 8) effects |= A_BOLD;
     } else {
         if (depth_ == ColourDepth::Ansi8 && look.foreground >= 8) effects |= A_BOLD;
-        pair = pairFor(terminalColour(look.foreground, video), terminalColour(look.background, video));
+        pair = pairFor(terminalColour(look.foreground), terminalColour(look.background));
     }
     const wchar_t text[2] = {glyph, 0};
     cchar_t cell;
     setcchar(&cell, text, effects, 0, &pair);
     mvadd_wch(y, x, &cell);
+}
+
+bool TerminalDisplay::takeTerminalSize()
+{
+    int height = 0, width = 0;
+    getmaxyx(stdscr, height, width);
+    const bool changed = height != lines_ || width != columns_ || resized_;
+    lines_ = height;
+    columns_ = width;
+    resized_ = false;
+    return changed;
 }
 
 void TerminalDisplay::drawNotice(int rows)
@@ -298,95 +309,95 @@ void TerminalDisplay::drawNotice(int rows)
     refresh();
 }
 
-void TerminalDisplay::present(Machine& machine)
+void TerminalDisplay::clearToBorder()
 {
-    lastPresent_ = now();
-    const Video& video = machine.video();
-    if (!redraw_ && video.changeCount() == presentedChange_) return;
-    presentedChange_ = video.changeCount();
+    // Pairs are made as colours appear; a palette that keeps changing
+    // could use them all up.
+    if (static_cast<int>(pairs_.size()) > COLOR_PAIRS / 2) pairs_.clear();
+    // Around the PC's screen the terminal shows its border colour.
+    if (depth_ != ColourDepth::None) {
+        int border = pairFor(terminalColour(7), terminalColour(frame_.borderColour()));
+        cchar_t blank;
+        setcchar(&blank, L" ", A_NORMAL, 0, &border);
+        wbkgrndset(stdscr, &blank);
+    }
+    erase();
+}
 
-    int height = 0, width = 0;
-    getmaxyx(stdscr, height, width);
-    const int rows = video.rows();
-    if (height != lines_ || width != columns_ || rows != shownRows_ || video.mode() != shownMode_ ||
-        video.blink() != shownBlink_ || video.borderColour() != shownBorder_) {
-        redraw_ = true;
-    }
-    lines_ = height;
-    columns_ = width;
-    if (width < Video::kColumns || height < rows) {
-        if (redraw_ || !showingNotice_) drawNotice(rows);
-        showingNotice_ = true;
-        redraw_ = false;
-        shownRows_ = rows;
-        return;
-    }
-    if (showingNotice_) redraw_ = true;
-    showingNotice_ = false;
+void TerminalDisplay::scrollRows(const RowScroll& scroll)
+{
+    wsetscrreg(stdscr, top_ + scroll.top, top_ + scroll.bottom);
+    scrollok(stdscr, TRUE);
+    wscrl(stdscr, scroll.lines);
+    scrollok(stdscr, FALSE);
+    wsetscrreg(stdscr, 0, lines_ - 1);
+}
 
-    std::array<Rgb, 16> colours{};
-    for (int k = 0; k < 16; ++k) colours[static_cast<std::size_t>(k)] = video.colour(k);
-    if (colours != shownColours_) {
-        shownColours_ = colours;
-        redraw_ = true;
+void TerminalDisplay::drawRow(int row)
+{
+    const auto& cells = frame_.row(row);
+    const bool monochrome = frame_.geometry().monochrome();
+    std::array<CellLook, Video::kColumns> looks{};
+    std::array<bool, Video::kColumns> blank{};
+    for (int column = 0; column < Video::kColumns; ++column) {
+        looks[column] = lookOf(static_cast<std::uint8_t>(cells[column] >> 8), monochrome, frame_.blink());
+        blank[column] = showsNoGlyph(static_cast<std::uint8_t>(cells[column] & 0xFF), looks[column]);
     }
-    if (redraw_) {
-        // Pairs are made as colours appear; a palette that keeps changing
-        // could use them all up.
-        if (static_cast<int>(pairs_.size()) > COLOR_PAIRS / 2) pairs_.clear();
-        // Around the PC's screen the terminal shows its border colour.
-        if (depth_ != ColourDepth::None) {
-            int border = pairFor(terminalColour(7, video), terminalColour(video.borderColour(), video));
-            cchar_t blank;
-            setcchar(&blank, L" ", A_NORMAL, 0, &border);
-            wbkgrndset(stdscr, &blank);
-        }
-        erase();
-        shownCells_.assign(static_cast<std::size_t>(Video::kColumns * Video::kMaxRows), 0xFFFF);
-        shownRows_ = rows;
-        shownMode_ = video.mode();
-        shownBlink_ = video.blink();
-        shownBorder_ = video.borderColour();
-        redraw_ = false;
+    shareBlankForegrounds(looks.data(), blank.data(), Video::kColumns);
+    // The whole row goes to ncurses, which sends only what differs: a
+    // blank's look depends on its neighbours, so rows that moved stay alike.
+    for (int column = 0; column < Video::kColumns; ++column) {
+        const auto code = static_cast<std::uint8_t>(cells[column] & 0xFF);
+        wchar_t glyph =
+            unicode_ ? static_cast<wchar_t>(cp437ToUnicode(code)) : static_cast<wchar_t>(asciiStandIn(code));
+        if (blank[column]) glyph = L' ';
+        drawCell(top_ + row, left_ + column, glyph, looks[column]);
     }
+}
 
-    const int top = (height - rows) / 2, left = (width - Video::kColumns) / 2;
-    for (int row = 0; row < rows; ++row) {
-        auto* shown = &shownCells_[static_cast<std::size_t>(row * Video::kColumns)];
-        std::array<std::uint16_t, Video::kColumns> packed{};
-        bool changed = false;
-        for (int column = 0; column < Video::kColumns; ++column) {
-            packed[column] =
-                static_cast<std::uint16_t>(video.character(row, column) | video.attribute(row, column) << 8);
-            changed = changed || packed[column] != shown[column];
-        }
-        if (!changed) continue;
-        std::array<CellLook, Video::kColumns> looks{};
-        std::array<bool, Video::kColumns> blank{};
-        for (int column = 0; column < Video::kColumns; ++column) {
-            looks[column] = lookOf(static_cast<std::uint8_t>(packed[column] >> 8), video.monochrome(), video.blink());
-            blank[column] = showsNoGlyph(static_cast<std::uint8_t>(packed[column] & 0xFF), looks[column]);
-        }
-        shareBlankForegrounds(looks.data(), blank.data(), Video::kColumns);
-        // The whole row goes to ncurses, which sends only what differs: a
-        // blank's look depends on its neighbours, so rows that moved stay alike.
-        for (int column = 0; column < Video::kColumns; ++column) {
-            const auto code = static_cast<std::uint8_t>(packed[column] & 0xFF);
-            wchar_t glyph =
-                unicode_ ? static_cast<wchar_t>(cp437ToUnicode(code)) : static_cast<wchar_t>(asciiStandIn(code));
-            if (blank[column]) glyph = L' ';
-            drawCell(top + row, left + column, glyph, looks[column], video);
-            shown[column] = packed[column];
-        }
-    }
+void TerminalDisplay::placeCursor()
+{
+    const auto& cursor = frame_.cursor();
     // A hidden cursor may stay wherever drawing left it.
-    leaveok(stdscr, !video.cursorVisible());
-    if (video.cursorVisible()) {
-        move(top + video.cursorRow(), left + video.cursorColumn());
+    leaveok(stdscr, !cursor.visible);
+    if (cursor.visible) {
+        move(top_ + cursor.row, left_ + cursor.column);
         curs_set(1);
     } else {
         curs_set(0);
     }
+}
+
+void TerminalDisplay::present(Machine& machine)
+{
+    lastPresent_ = now();
+    const bool resized = takeTerminalSize();
+    if (resized) frame_.invalidate();
+    auto changes = frame_.update(machine.video());
+    const int rows = frame_.rows();
+    if (columns_ < Video::kColumns || lines_ < rows) {
+        if (!showingNotice_ || resized || changes.geometry) drawNotice(rows);
+        showingNotice_ = true;
+        return;
+    }
+    if (showingNotice_) {
+        showingNotice_ = false;
+        frame_.invalidate();
+        changes = frame_.update(machine.video());
+    }
+    if (!changes.any()) return;
+    top_ = (lines_ - rows) / 2;
+    left_ = (columns_ - Video::kColumns) / 2;
+    if (changes.redrawAll() || changes.border) {
+        clearToBorder();
+        for (int row = 0; row < rows; ++row) changes.rows.set(static_cast<std::size_t>(row));
+    } else if (changes.scroll) {
+        scrollRows(*changes.scroll);
+    }
+    for (int row = 0; row < rows; ++row) {
+        if (changes.rows.test(static_cast<std::size_t>(row))) drawRow(row);
+    }
+    placeCursor();
     refresh();
 }
 

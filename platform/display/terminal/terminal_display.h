@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/display.h"
+#include "platform/display/frame.h"
 #include "platform/display/terminal/colours.h"
 #include "platform/display/terminal/host_signals.h"
 #include "platform/video.h"
@@ -50,11 +51,19 @@ private:
     void handleCharacter(Machine& machine, char32_t character);
     // Returns false when the rest of the input should wait for the next read.
     bool handleMouse(Machine& machine);
+    // Takes the frame's changes and draws them: rows, cursor, flush.
     void present(Machine& machine);
+    // Returns whether the terminal's size changed since the last frame.
+    bool takeTerminalSize();
     void drawNotice(int rows);
-    void drawCell(int y, int x, wchar_t glyph, const CellLook& look, const Video& video);
+    // Blanks the terminal in the PC's border colour.
+    void clearToBorder();
+    void scrollRows(const RowScroll& scroll);
+    void drawRow(int row);
+    void drawCell(int y, int x, wchar_t glyph, const CellLook& look);
+    void placeCursor();
     int pairFor(int foreground, int background);
-    int terminalColour(int pcColour, const Video& video) const;
+    int terminalColour(int pcColour) const;
 
     std::chrono::steady_clock::time_point start_;
     std::unique_ptr<SignalGuard> signals_;
@@ -66,14 +75,11 @@ private:
 
     std::int64_t lastInput_ = -1000000;
     std::int64_t lastPresent_ = -1000000;
-    std::uint64_t presentedChange_ = ~0ull;
-    bool redraw_ = true;
+    Frame frame_;
+    bool resized_ = false;
     bool showingNotice_ = false;
-    int shownRows_ = 0, shownMode_ = -1, lines_ = 0, columns_ = 0;
-    bool shownBlink_ = true;
-    std::uint8_t shownBorder_ = 0;
-    std::array<Rgb, 16> shownColours_{};
-    std::vector<std::uint16_t> shownCells_;
+    // The terminal's size, and where the PC's screen stands in it.
+    int lines_ = 0, columns_ = 0, top_ = 0, left_ = 0;
     std::map<std::pair<int, int>, int> pairs_;
     int mouseX_ = -1, mouseY_ = -1;
     std::uint16_t buttons_ = 0;
