@@ -1,7 +1,7 @@
 #include "app/viewer_run.h"
 
 #include "platform/display/screen_text.h"
-#include "platform/printer_targets.h"
+#include "platform/printers/printer_targets.h"
 #include "platform/runtime.h"
 #include "tavodoc/shell/viewer.h"
 

@@ -4,7 +4,7 @@
 
 #include "harness/viewer_session.h"
 #include "platform/bios_keys.h"
-#include "platform/printer_targets.h"
+#include "platform/printers/printer_targets.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/printer_targets.h"
+#include "platform/printers/printer_targets.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,58 @@
+# The program is built in layers, one library each, and a layer reaches
+# only the layers it names: each has an include root of its own in the
+# build tree that holds its headers and nothing else. Guarded layers (the
+# emulated PC, the kit and the viewer) also find a failing stand-in for
+# every host library's header, so they cannot use one even by accident.
+#
+# Every layer is built plainly and, with TAVODOC_SANITIZERS, once more with
+# sanitizers; each copy links the same copy of the layers below it.
+
+set(TAVODOC_VARIANTS "")
+if(TAVODOC_SANITIZERS)
+  list(APPEND TAVODOC_VARIANTS _sanitized)
+endif()
+set(TAVODOC_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+
+# Flags of a variant, for compiling and linking.
+function(tavodoc_variant_flags target variant)
+  if(variant STREQUAL "_sanitized")
+    target_compile_options(${target} PRIVATE ${TAVODOC_SANITIZER_FLAGS})
+    target_link_options(${target} PRIVATE ${TAVODOC_SANITIZER_FLAGS})
+  endif()
+endfunction()
+
+# tavodoc_layer(NAME
+#   HEADERS paths of the header files or folders the layer offers, from the top
+#   SOURCES its sources
+#   LAYERS the layers it builds on
+#   LIBRARIES host libraries it alone uses, linked privately
+#   [GUARDED])
+function(tavodoc_layer name)
+  cmake_parse_arguments(L "GUARDED" "" "HEADERS;SOURCES;LAYERS;LIBRARIES" ${ARGN})
+  set(root ${CMAKE_BINARY_DIR}/layers/${name})
+  file(REMOVE_RECURSE ${root})
+  foreach(path IN LISTS L_HEADERS)
+    get_filename_component(parent ${root}/${path} DIRECTORY)
+    file(MAKE_DIRECTORY ${parent})
+    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${path} ${root}/${path} SYMBOLIC)
+  endforeach()
+  foreach(variant IN ITEMS "" ${TAVODOC_VARIANTS})
+    set(target tavodoc_${name}${variant})
+    if(L_SOURCES)
+      add_library(${target} STATIC ${L_SOURCES})
+      set(scope PUBLIC)
+      tavodoc_variant_flags(${target} "${variant}")
+      target_link_libraries(${target} PRIVATE ${L_LIBRARIES})
+      if(L_GUARDED)
+        target_include_directories(${target} BEFORE PRIVATE ${PROJECT_SOURCE_DIR}/cmake/guard)
+      endif()
+    else()
+      add_library(${target} INTERFACE)
+      set(scope INTERFACE)
+    endif()
+    target_include_directories(${target} ${scope} ${root})
+    foreach(layer IN LISTS L_LAYERS)
+      target_link_libraries(${target} ${scope} tavodoc_${layer}${variant})
+    endforeach()
+  endforeach()
+endfunction()
