@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/print_using.h"
+
 namespace pc {
 
 namespace {
@@ -167,6 +169,11 @@ void Runtime::printLine(std::string_view text)
     print(text);
     lineFeed();
     syncCursor();
+}
+
+void Runtime::printUsing(std::string_view picture, std::initializer_list<int> numbers)
+{
+    print(formatUsing(picture, numbers));
 }
 
 std::string Runtime::inkey()

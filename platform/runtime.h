@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -37,8 +38,6 @@ public:
     {
     }
 
-    Machine& machine() { return machine_; }
-
     // Screen. `screen` with mode 0 keeps or selects 80-column text; `width`
     // asks for 25, 43 or 50 rows and leaves 25 where the adapter can't.
     void screen(int mode, int colourSwitch = 0, int activePage = 0, int visualPage = 0);
@@ -56,6 +55,8 @@ public:
     void print(std::string_view text);
     // The same, then a line end; a line end on the last row scrolls.
     void printLine(std::string_view text = {});
+    // PRINT USING: the numbers written through a picture such as "###".
+    void printUsing(std::string_view picture, std::initializer_list<int> numbers);
 
     // Keyboard: "" when no key waits, one character, or character 0 and
     // the scan code of an extended key.

@@ -5,7 +5,6 @@
 #include "kepdorv/timed_wait.h"
 #include "tavodoc/document/colour_interpreter.h"
 #include "tavodoc/interaction/screen_frame.h"
-#include "tavodoc/shell/number_pictures.h"
 #include "tavodoc/shell/viewer.h"
 #include "tavodoc/windows/centred_text.h"
 #include "tavodoc/windows/message_box.h"
@@ -55,7 +54,7 @@ void READTEXT(Context& ctx)
         }
         pc.color(STATUSF, STATUSB);
         pc.locate(ctx.REGELS, 72);
-        pc.print(formatUsing("###/###", {1, ctx.LENGTE}));
+        pc.printUsing("###/###", {1, ctx.LENGTE});
         pc.color(GRIJS, ZWART);
         ++ctx.LENGTE;
         if (ctx.LENGTE == MAXLINES + 1) {

@@ -3,7 +3,6 @@
 #include <cstdlib>
 
 #include "tavodoc/document/colour_interpreter.h"
-#include "tavodoc/shell/number_pictures.h"
 
 namespace tavodoc {
 
@@ -20,7 +19,7 @@ void showTopLine(Context& ctx, Integer line)
 {
     ctx.pc.color(STATUSF, STATUSB);
     ctx.pc.locate(ctx.REGELS, 72);
-    ctx.pc.print(formatUsing("###", {line}));
+    ctx.pc.printUsing("###", {line});
     ctx.pc.color(GRIJS, ZWART);
 }
 
@@ -35,7 +34,7 @@ void REFRESHSCREEN(Context& ctx, Integer CURPOS, Integer SCREENSIZE)
     }
     pc.color(STATUSF, STATUSB);
     pc.locate(SCREENSIZE, 72);
-    pc.print(formatUsing("###", {CURPOS}));
+    pc.printUsing("###", {CURPOS});
     pc.color(GRIJS, ZWART);
 }
 

@@ -9,6 +9,7 @@
 #include "tavodoc/interaction/search.h"
 #include "tavodoc/interaction/toggles.h"
 #include "tavodoc/printing/print_job.h"
+#include "tavodoc/shell/key_codes.h"
 #include "tavodoc/windows/message_box.h"
 
 namespace tavodoc {
@@ -17,17 +18,6 @@ using namespace kepdorv;
 using pc::TrapState;
 
 namespace {
-
-enum : Integer {
-    kEsc = 27,
-    kEnter = 13,
-    kDown = -80,
-    kUp = -72,
-    kPgDn = -81,
-    kPgUp = -73,
-    kHome = -71,
-    kEnd = -79,
-};
 
 void lineFurther(Context& ctx)
 {
@@ -74,16 +64,16 @@ void SCROLLTEXT(Context& ctx)
         ctx.pc.userEventTrap(TrapState::Off);
         const int page = ctx.REGELS - 3;
         switch (TOETS) {
-        case kEsc:
+        case toets::ESC:
             if (confirmLeaving(ctx)) return;
             break;
-        case kDown:
-        case kEnter: lineFurther(ctx); break;
-        case kUp: lineBack(ctx); break;
-        case kPgDn: jump(ctx, std::max(std::min(ctx.EERSTEREGEL + page, ctx.LENGTE - ctx.REGELS + 4), 1)); break;
-        case kPgUp: jump(ctx, std::max(ctx.EERSTEREGEL - page, 1)); break;
-        case kHome: jump(ctx, 1); break;
-        case kEnd: jump(ctx, lastPage(ctx)); break;
+        case toets::DOWN:
+        case toets::ENTER: lineFurther(ctx); break;
+        case toets::UP: lineBack(ctx); break;
+        case toets::PGDN: jump(ctx, std::max(std::min(ctx.EERSTEREGEL + page, ctx.LENGTE - ctx.REGELS + 4), 1)); break;
+        case toets::PGUP: jump(ctx, std::max(ctx.EERSTEREGEL - page, 1)); break;
+        case toets::HOME: jump(ctx, 1); break;
+        case toets::END: jump(ctx, lastPage(ctx)); break;
         case 'I':
         case 'i': TABLEOFCONTENTS(ctx); break;
         case 'P':

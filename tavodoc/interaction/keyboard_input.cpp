@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "tavodoc/shell/key_codes.h"
+
 namespace tavodoc {
 
 using namespace kepdorv;
@@ -20,8 +22,8 @@ std::string mouseStep(Context& ctx)
     int H = static_cast<std::int16_t>(regs[CX]), V = static_cast<std::int16_t>(regs[DX]);
     if (std::abs(H) < kThreshold) H = 0;
     if (std::abs(V) < kThreshold) V = 0;
-    if (std::abs(H) > std::abs(V)) return std::string{'\0', H > 0 ? 'M' : 'K'};
-    if (std::abs(V) > std::abs(H)) return std::string{'\0', V > 0 ? 'P' : 'H'};
+    if (std::abs(H) > std::abs(V)) return toets::keyString(H > 0 ? toets::RIGHT : toets::LEFT);
+    if (std::abs(V) > std::abs(H)) return toets::keyString(V > 0 ? toets::DOWN : toets::UP);
     return {};
 }
 
@@ -45,8 +47,7 @@ Integer INGEDRUKTETOETS(Context& ctx)
         if (key.empty()) ctx.pc.idle();
     }
     ctx.LASTKEY = key;
-    if (key.size() == 1) return static_cast<unsigned char>(key[0]);
-    return static_cast<Integer>(-static_cast<unsigned char>(key[1]));
+    return toets::codeOf(key);
 }
 
 }  // namespace tavodoc

@@ -1,6 +1,7 @@
 #include "tavodoc/interaction/line_input.h"
 
 #include "tavodoc/interaction/keyboard_input.h"
+#include "tavodoc/shell/key_codes.h"
 
 namespace tavodoc {
 
@@ -28,9 +29,9 @@ std::string TEXTINPUT(Context& ctx)
         pc.locate(row, column);
         pc.print(ctx.INVOER + "_ ");
         const Integer key = INGEDRUKTETOETS(ctx);
-        if (key == 13) break;
-        if (key == 27) return {};
-        if (key == 8) {
+        if (key == toets::ENTER) break;
+        if (key == toets::ESC) return {};
+        if (key == toets::BACKSPACE) {
             if (!ctx.INVOER.empty()) {
                 ctx.INVOER.pop_back();
                 ctx.EDITED = YES;

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "tavodoc/shell/empty_screen.h"
-#include "tavodoc/shell/number_pictures.h"
 #include "tavodoc/windows/centred_text.h"
 
 namespace tavodoc {
@@ -35,7 +34,7 @@ void DRAWSCREEN(Context& ctx, Integer n)
     pc.locate(n, 3);
     for (const char* piece : kLegend) pc.print(piece);
     pc.locate(n, 72);
-    pc.print(formatUsing("###/###", {ctx.EERSTEREGEL, ctx.LENGTE}));
+    pc.printUsing("###/###", {ctx.EERSTEREGEL, ctx.LENGTE});
     pc.color(kepdorv::GRIJS, kepdorv::ZWART);
 }
 

@@ -1,11 +1,12 @@
 #include "tavodoc/printing/print_job.h"
 
 #include "kepdorv/timed_wait.h"
+#include "platform/print_using.h"
 #include "tavodoc/document/colour_interpreter.h"
 #include "tavodoc/document/text_window.h"
 #include "tavodoc/interaction/screen_frame.h"
 #include "tavodoc/printing/printer_check.h"
-#include "tavodoc/shell/number_pictures.h"
+#include "tavodoc/shell/key_codes.h"
 #include "tavodoc/windows/centred_text.h"
 #include "tavodoc/windows/message_box.h"
 
@@ -58,8 +59,8 @@ void printLines(Context& ctx)
     int i = 1;
     for (; i <= ctx.LENGTE; ++i) {
         pc.locate(ctx.REGELS, 72);
-        pc.print(formatUsing("###", {i}));
-        if (pc.inkey() == "\x1B") {
+        pc.printUsing("###", {i});
+        if (toets::codeOf(pc.inkey()) == toets::ESC) {
             pc.delay(0.5);
             ERRORMESSAGE(ctx, "Het printen is afgebroken...", "Druk op een toets.");
             WACHTOPREACTIE(ctx, 0);
@@ -90,9 +91,9 @@ std::string pageFooter(const Context& ctx, int page)
 {
     std::string footer(79, ' ');
     place(footer, 1, ctx.TITEL);
-    const std::string disk = formatUsing("KEP Dorvelint ##", {ctx.DISKNUMMER});
+    const std::string disk = pc::formatUsing("KEP Dorvelint ##", {ctx.DISKNUMMER});
     place(footer, 79 - static_cast<int>(disk.size()), disk);
-    const std::string pageField = formatUsing("  Pagina ##  ", {page});
+    const std::string pageField = pc::formatUsing("  Pagina ##  ", {page});
     place(footer, 40 - static_cast<int>(pageField.size()) / 2, pageField);
     return footer;
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "tavodoc/shell/key_codes.h"
 #include "tavodoc/windows/message_box.h"
 
 namespace tavodoc {
@@ -36,7 +37,7 @@ Integer PRINTEROK(Context& ctx)
         const std::string FOUT = problemOf(regs[AX] >> 8);
         if (FOUT.empty()) return YES;
         ERRORMESSAGE(ctx, "Geen reactie: " + FOUT, "<Esc> voor opheffen, andere toets voor herhalen.");
-        if (pc.inkey() == "\x1B") return NO;
+        if (toets::codeOf(pc.inkey()) == toets::ESC) return NO;
         pc.delay(0.5);
     }
 }

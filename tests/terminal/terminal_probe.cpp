@@ -18,9 +18,8 @@ namespace {
 using pc::Reg;
 using pc::Registers;
 
-void fillScreen(pc::Runtime& rt)
+void fillScreen(pc::Runtime& rt, pc::Video& video)
 {
-    auto& video = rt.machine().video();
     for (int code = 0; code < 256; ++code) video.put(code / 80, code % 80, static_cast<std::uint8_t>(code), 0x07);
     for (int background = 0; background < 8; ++background) {
         for (int foreground = 0; foreground < 16; ++foreground) {
@@ -44,7 +43,7 @@ Registers call(pc::Runtime& rt, int number, std::uint16_t ax, std::uint16_t bx =
     return regs;
 }
 
-void run(pc::Runtime& rt, std::FILE* log)
+void run(pc::Runtime& rt, pc::Video& video, std::FILE* log)
 {
     auto note = [log](const std::string& line) {
         std::fprintf(log, "%s\n", line.c_str());
@@ -57,7 +56,7 @@ void run(pc::Runtime& rt, std::FILE* log)
     set[Reg::Dx] = printScreen.offset;
     rt.interrupt(0x21, set);
     call(rt, 0x33, 0);
-    fillScreen(rt);
+    fillScreen(rt, video);
     note("ready");
 
     bool bright = false;
@@ -78,9 +77,9 @@ void run(pc::Runtime& rt, std::FILE* log)
                 note(bright ? "bright" : "blink");
                 break;
             case 'r':
-                rt.width(80, rt.machine().video().rows() == 25 ? 50 : 25);
-                fillScreen(rt);
-                note("rows " + std::to_string(rt.machine().video().rows()));
+                rt.width(80, video.rows() == 25 ? 50 : 25);
+                fillScreen(rt, video);
+                note("rows " + std::to_string(video.rows()));
                 break;
             case 'p':
                 rt.out(0x3C8, 20);
@@ -127,7 +126,7 @@ int main(int argc, char** argv)
         pc::terminal::TerminalDisplay display;
         pc::Machine machine(pc::MachineConfig{}, display);
         pc::Runtime runtime(machine);
-        run(runtime, log);
+        run(runtime, machine.video(), log);
     } catch (const pc::terminal::TerminalUnavailable& e) {
         std::fprintf(stderr, "probe: %s\n", e.what());
         return 2;

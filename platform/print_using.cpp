@@ -1,6 +1,6 @@
-#include "tavodoc/shell/number_pictures.h"
+#include "platform/print_using.h"
 
-namespace tavodoc {
+namespace pc {
 
 std::string formatUsing(std::string_view picture, std::initializer_list<int> numbers)
 {
@@ -26,4 +26,4 @@ std::string formatUsing(std::string_view picture, std::initializer_list<int> num
     return out;
 }
 
-}  // namespace tavodoc
+}  // namespace pc

@@ -1,12 +1,12 @@
-#include "tavodoc/shell/number_pictures.h"
+#include "platform/print_using.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using tavodoc::formatUsing;
+using pc::formatUsing;
 
-TEST(NumberPictures, RightAlignedOrInFullBehindAPercentSign)
+TEST(PrintUsing, RightAlignedOrInFullBehindAPercentSign)
 {
     EXPECT_EQ(formatUsing("###", {1}), "  1");
     EXPECT_EQ(formatUsing("###", {999}), "999");
