@@ -79,8 +79,8 @@ std::optional<std::string> driveProblem(const std::filesystem::path& drive)
 std::string usage()
 {
     return "Usage: tavodoc [OPTION]...\n"
-           "Show TAVO.DOC from the current directory in the TAVO document viewer,\n"
-           "running on an emulated IBM PC.\n"
+           "Show TAVO.DOC from the PC's current directory (see --drive) in the\n"
+           "TAVO document viewer, running on an emulated IBM PC.\n"
            "\n"
            "The options configure the machine; the viewer itself reads none.\n"
            "  --adapter NAME   display adapter: mda, hercules, cga, ega, ega-mono,\n"
