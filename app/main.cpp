@@ -25,6 +25,10 @@ int main(int argc, char** argv)
         std::cout << "tavodoc " << TAVODOC_VERSION << '\n';
         return 0;
     }
+    if (const auto problem = app::driveProblem(options.drive)) {
+        std::cerr << "tavodoc: " << *problem << '\n';
+        return 2;
+    }
     // A print command that goes away shows as a failed write, not a signal.
     std::signal(SIGPIPE, SIG_IGN);
     try {

@@ -1,5 +1,7 @@
 #include "app/options.h"
 
+#include <system_error>
+
 namespace app {
 
 namespace {
@@ -27,7 +29,8 @@ ParsedOptions parseOptions(const std::vector<std::string_view>& arguments)
             argument = argument.substr(0, equals);
             hasValue = true;
         }
-        const bool takesValue = argument == "--adapter" || argument == "--display" || argument == "--lpt1";
+        const bool takesValue =
+            argument == "--adapter" || argument == "--display" || argument == "--drive" || argument == "--lpt1";
         if (takesValue && !hasValue) {
             if (i + 1 == arguments.size()) return failure("option '" + std::string(argument) + "' needs a value");
             value = arguments[++i];
@@ -47,6 +50,9 @@ ParsedOptions parseOptions(const std::vector<std::string_view>& arguments)
             const auto display = displayFromName(value);
             if (!display) return failure("unknown display '" + std::string(value) + "'");
             options.display = *display;
+        } else if (argument == "--drive") {
+            if (value.empty()) return failure("option '--drive' needs a folder");
+            options.drive = value;
         } else if (argument == "--lpt1") {
             if (value.empty()) return failure("option '--lpt1' needs a file or a |command");
             options.lpt1 = std::string(value);
@@ -59,11 +65,22 @@ ParsedOptions parseOptions(const std::vector<std::string_view>& arguments)
     return {options, {}};
 }
 
+std::optional<std::string> driveProblem(const std::filesystem::path& drive)
+{
+    const std::string named = "--drive '" + drive.string() + "': ";
+    std::error_code ec;
+    const auto status = std::filesystem::status(drive, ec);
+    if (status.type() == std::filesystem::file_type::not_found) return named + "no such folder";
+    if (ec) return named + ec.message();
+    if (status.type() != std::filesystem::file_type::directory) return named + "not a folder";
+    return std::nullopt;
+}
+
 std::string usage()
 {
     return "Usage: tavodoc [OPTION]...\n"
-           "Show TAVO.DOC from the current directory in the TAVO document viewer,\n"
-           "running on an emulated IBM PC.\n"
+           "Show TAVO.DOC from the PC's current directory (see --drive) in the\n"
+           "TAVO document viewer, running on an emulated IBM PC.\n"
            "\n"
            "The options configure the machine; the viewer itself reads none.\n"
            "  --adapter NAME   display adapter: mda, hercules, cga, ega, ega-mono,\n"
@@ -71,10 +88,15 @@ std::string usage()
            "  --display NAME   where the PC is shown: terminal (the default: this\n"
            "                   terminal) or headless (runs the viewer to its first\n"
            "                   wait and prints the screen as text)\n"
+           "  --drive DIR      the PC's current directory, where the viewer reads\n"
+           "                   TAVO.DOC and TAVO.INH (default: the folder tavodoc\n"
+           "                   is started in)\n"
            "  --lpt1 TARGET    where the printer port's print jobs go: a file, to\n"
-           "                   which each job is appended (default LPT1.PRN in the\n"
-           "                   current directory), or |COMMAND to pipe each job to\n"
-           "                   a shell command, such as '|lp' for the spooler\n"
+           "                   which each job is appended (default LPT1.PRN; a\n"
+           "                   relative path is taken from the folder tavodoc is\n"
+           "                   started in, whatever --drive says), or |COMMAND to\n"
+           "                   pipe each job to a shell command, such as '|lp'\n"
+           "                   for the spooler\n"
            "  --help           show this help and exit\n"
            "  --version        show the version and exit\n";
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The command line of the host: options for the machine the viewer runs on.
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,7 +16,10 @@ enum class DisplayKind { Terminal, Headless };
 struct Options {
     pc::Adapter adapter = pc::Adapter::Vga;
     DisplayKind display = DisplayKind::Terminal;
-    // A file path, or "|COMMAND" to pipe each print job to a command.
+    // The PC's current directory, where the viewer finds its files.
+    std::filesystem::path drive = ".";
+    // A file path, relative to where the program was started, or "|COMMAND"
+    // to pipe each print job to a command.
     std::string lpt1 = "LPT1.PRN";
     bool help = false;
     bool version = false;
@@ -27,6 +31,8 @@ struct ParsedOptions {
 };
 
 ParsedOptions parseOptions(const std::vector<std::string_view>& arguments);
+// Why the folder given as the PC's drive cannot be one; empty when it can.
+std::optional<std::string> driveProblem(const std::filesystem::path& drive);
 std::string usage();
 
 }  // namespace app

@@ -11,7 +11,10 @@ pc::MachineConfig machineConfig(const Options& options)
 {
     pc::MachineConfig config;
     config.adapter = options.adapter;
-    config.lpt1 = pc::printerTarget(options.lpt1, config.directory);
+    config.directory = options.drive;
+    // A print file belongs to the reader, not to the PC's drive: relative
+    // to the folder the program was started in.
+    config.lpt1 = pc::printerTarget(options.lpt1, ".");
     return config;
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "harness/machine_fixture.h"
+
 namespace {
 
 std::vector<std::string_view> words(std::initializer_list<std::string_view> list) { return list; }
@@ -22,6 +24,9 @@ TEST(Options, AdapterByNameInBothSpellings)
     EXPECT_EQ(app::parseOptions(words({"--display=headless", "--adapter", "mcga"})).options->adapter,
               pc::Adapter::Mcga);
     EXPECT_EQ(app::parseOptions(words({"--display", "headless"})).options->display, app::DisplayKind::Headless);
+    EXPECT_EQ(app::parseOptions({}).options->drive, ".");
+    EXPECT_EQ(app::parseOptions(words({"--drive", "/media/diskette"})).options->drive, "/media/diskette");
+    EXPECT_EQ(app::parseOptions(words({"--drive=A"})).options->drive, "A");
     EXPECT_EQ(app::parseOptions({}).options->lpt1, "LPT1.PRN");
     EXPECT_EQ(app::parseOptions(words({"--lpt1", "|lp -d kantoor"})).options->lpt1, "|lp -d kantoor");
     EXPECT_EQ(app::parseOptions(words({"--lpt1=print.txt"})).options->lpt1, "print.txt");
@@ -55,6 +60,42 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadOptions,
                                            BadCase{{"--help=yes"}, "option '--help' takes no value"},
                                            BadCase{{"-x"}, "unknown option '-x'"},
                                            BadCase{{"--lpt1="}, "option '--lpt1' needs a file or a |command"},
+                                           BadCase{{"--drive"}, "option '--drive' needs a value"},
+                                           BadCase{{"--drive="}, "option '--drive' needs a folder"},
                                            BadCase{{"TAVO.DOC"}, "unexpected argument 'TAVO.DOC'"}));
+
+struct DriveCase {
+    std::string name;
+    std::string path;  // inside a folder holding the file TAVO.DOC, the folder A and L, a link to A
+    std::optional<std::string> problem;
+};
+
+void PrintTo(const DriveCase& c, std::ostream* os) { *os << c.name; }
+
+class DriveFolders : public ::testing::TestWithParam<DriveCase> {};
+
+TEST_P(DriveFolders, OnlyAFolderThatExistsIsADrive)
+{
+    testing_pc::TempDir dir;
+    dir.write("TAVO.DOC", "tekst\r\n");
+    std::filesystem::create_directory(dir.path() / "A");
+    std::filesystem::create_directory_symlink("A", dir.path() / "L");
+    const auto drive = dir.path() / GetParam().path;
+    const auto problem = app::driveProblem(drive);
+    if (GetParam().problem) {
+        EXPECT_EQ(problem, "--drive '" + drive.string() + "': " + *GetParam().problem);
+    } else {
+        EXPECT_EQ(problem, std::nullopt);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DriveFolders,
+                         ::testing::Values(DriveCase{"folder", "A", std::nullopt},
+                                           DriveCase{"link_to_folder", "L", std::nullopt},
+                                           DriveCase{"dotted_path", "A/../A/.", std::nullopt},
+                                           DriveCase{"missing", "B", "no such folder"},
+                                           DriveCase{"file", "TAVO.DOC", "not a folder"},
+                                           DriveCase{"below_a_file", "TAVO.DOC/A", "no such folder"}),
+                         [](const auto& info) { return info.param.name; });
 
 }  // namespace

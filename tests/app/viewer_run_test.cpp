@@ -1,0 +1,42 @@
+#include "app/viewer_run.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include "harness/machine_fixture.h"
+#include "platform/display/headless.h"
+
+namespace {
+
+using testing_pc::TempDir;
+
+TEST(ViewerRun, TheDriveIsWhereTheViewerReadsItsDocument)
+{
+    TempDir drive;
+    drive.write("TAVO.DOC", "Regel op de drive\r\n");
+    app::Options options;
+    options.drive = drive.path();
+    pc::HeadlessDisplay display;
+    const auto screen = app::runViewerOn(display, app::machineConfig(options));
+    ASSERT_GE(screen.size(), 2u);
+    EXPECT_THAT(screen[1], ::testing::HasSubstr("Regel op de drive"));
+}
+
+TEST(ViewerRun, ARelativePrintFileStaysInTheFolderTheProgramStartedIn)
+{
+    TempDir drive;
+    const std::string name = "tavodoc-viewer-run-" + std::to_string(::getpid()) + ".prn";
+    app::Options options;
+    options.drive = drive.path();
+    options.lpt1 = name;
+    const auto config = app::machineConfig(options);
+    ASSERT_TRUE(config.lpt1->send("x"));
+    ASSERT_TRUE(config.lpt1->endJob());
+    EXPECT_FALSE(std::filesystem::exists(drive.path() / name));
+    EXPECT_TRUE(std::filesystem::exists(name));
+    std::filesystem::remove(name);
+}
+
+}  // namespace
