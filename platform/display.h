@@ -3,11 +3,15 @@
 // into keys, mouse motion and Print-Screen presses, and keeps machine time.
 
 #include <cstdint>
+#include <limits>
 #include <stdexcept>
 
 namespace pc {
 
 class Machine;
+
+// A wait that only input can end.
+inline constexpr std::int64_t kNoDeadline = std::numeric_limits<std::int64_t>::max();
 
 class Display {
 public:
@@ -18,7 +22,7 @@ public:
     // the screen when a frame is due. Never blocks.
     virtual void poll(Machine& machine) = 0;
     // The program waits: show the screen, then block until input arrives or
-    // machine time reaches `until`.
+    // machine time reaches `until` (never, for kNoDeadline).
     virtual void idle(Machine& machine, std::int64_t until) = 0;
 };
 

@@ -130,7 +130,12 @@ FarPointer Machine::installRoutine(std::function<void()> routine)
     return address;
 }
 
-void Machine::idle() { display_.idle(*this, clock_.nextTickAfter(now())); }
+void Machine::idle()
+{
+    const auto until = clockWatched_ ? clock_.nextTickAfter(display_.now()) : kNoDeadline;
+    clockWatched_ = false;
+    display_.idle(*this, until);
+}
 
 void Machine::keyPressed(BiosKey key)
 {

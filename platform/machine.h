@@ -75,7 +75,13 @@ public:
     EventTrap& userEventTrap() { return userEventTrap_; }
     Display& display() { return display_; }
 
-    std::int64_t now() { return display_.now(); }
+    // Machine time, as the program reads it: a program that looks at the
+    // clock may be waiting for it, so its next wait ends at the next tick.
+    std::int64_t now()
+    {
+        clockWatched_ = true;
+        return display_.now();
+    }
 
     // The program's side.
     void interrupt(int number, Registers& regs);
@@ -88,7 +94,9 @@ public:
     // Gives a routine of the program an address an interrupt vector can hold.
     FarPointer installRoutine(std::function<void()> routine);
     void poll() { display_.poll(*this); }
-    // Shows the screen and blocks until input arrives or the clock ticks.
+    // Shows the screen and blocks until input arrives, or until the clock
+    // ticks when the program has looked at it since its last wait: one that
+    // did not can be moved on by nothing but input.
     void idle();
 
     // The display's side: input from the host.
@@ -123,6 +131,7 @@ private:
     EventTrap userEventTrap_;
     std::map<std::uint32_t, std::function<void()>> routines_;
     std::int64_t busReads_ = 0;
+    bool clockWatched_ = true;
     std::vector<PortAccess> portLog_;
     std::vector<InterruptCall> interruptLog_;
 };

@@ -48,6 +48,9 @@ void HeadlessDisplay::present(Machine& machine)
 
 void HeadlessDisplay::idle(Machine& machine, std::int64_t until)
 {
+    // Virtual time costs nothing: a wait without a deadline still moves on
+    // tick by tick, so scripts and quiet periods keep their meaning.
+    if (until == kNoDeadline) until = machine.clock().nextTickAfter(now_);
     present(machine);
     if (deliverDue(machine)) return;
     if (hook_) {

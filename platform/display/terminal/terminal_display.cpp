@@ -147,10 +147,10 @@ void TerminalDisplay::idle(Machine& machine, std::int64_t until)
     signals_->check();
     present(machine);
     if (readInput(machine)) return;
-    const auto wait = until - now();
-    if (wait > 0) {
+    const auto wait = until == kNoDeadline ? -1 : std::max<std::int64_t>(until - now(), 0);
+    if (wait != 0) {
         pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {signals_->wakeFd(), POLLIN, 0}};
-        ::poll(fds, 2, static_cast<int>((wait + 999) / 1000));
+        ::poll(fds, 2, wait < 0 ? -1 : static_cast<int>(std::min<std::int64_t>((wait + 999) / 1000, 1 << 30)));
     }
     signals_->check();
     lastInput_ = now();
