@@ -35,10 +35,10 @@ int runInTerminal(const Options& options)
     } catch (const pc::terminal::TerminalUnavailable& e) {
         std::cerr << "tavodoc: " << e.what() << '\n';
         return 2;
-    } catch (const pc::terminal::HostSignal& s) {
+    } catch (const pc::HostSignal& s) {
         signal = s.number();
     }
-    if (signal != 0) pc::terminal::dieBy(signal);
+    if (signal != 0) pc::dieBy(signal);
     for (const auto& line : farewell) std::cout << line << '\n';
     return 0;
 }

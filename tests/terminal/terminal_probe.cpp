@@ -130,10 +130,10 @@ int main(int argc, char** argv)
     } catch (const pc::terminal::TerminalUnavailable& e) {
         std::fprintf(stderr, "probe: %s\n", e.what());
         return 2;
-    } catch (const pc::terminal::HostSignal& s) {
+    } catch (const pc::HostSignal& s) {
         signal = s.number();
     }
     std::fclose(log);
-    if (signal) pc::terminal::dieBy(signal);
+    if (signal) pc::dieBy(signal);
     return 0;
 }

@@ -1,4 +1,4 @@
-#include "platform/display/terminal/host_signals.h"
+#include "platform/display/host_signals.h"
 
 #include <algorithm>
 #include <csignal>
@@ -7,7 +7,7 @@
 #include <termios.h>
 #include <unistd.h>
 
-namespace pc::terminal {
+namespace pc {
 
 namespace {
 
@@ -60,7 +60,7 @@ SignalGuard::SignalGuard(const std::string& reset, int terminalFd)
     resetLength = std::min(reset.size(), sizeof resetBytes);
     std::memcpy(resetBytes, reset.data(), resetLength);
     resetFd = terminalFd;
-    haveSavedModes = ::tcgetattr(terminalFd, &savedModes) == 0;
+    haveSavedModes = terminalFd >= 0 && ::tcgetattr(terminalFd, &savedModes) == 0;
     for (int n : kEnding) install(n, onEnding);
     for (int n : kCrashes) install(n, onCrash);
 }
@@ -94,4 +94,4 @@ void dieBy(int number)
     ::_exit(128 + number);
 }
 
-}  // namespace pc::terminal
+}  // namespace pc

@@ -1,13 +1,14 @@
 #pragma once
-// The signals that end the program while the terminal is taken over.
-// SIGINT, SIGTERM, SIGHUP and SIGQUIT are noted and wake the display, which
-// unwinds the program so the terminal is restored before the process dies
-// of the signal. Crash signals restore the terminal as best they can.
+// The signals that end the program while a display has taken over the
+// host's screen. SIGINT, SIGTERM, SIGHUP and SIGQUIT are noted and wake the
+// display, which unwinds the program so the terminal (or window) is given
+// back before the process dies of the signal. Crash signals write the
+// display's restoring text to its terminal as best they can.
 
 #include <exception>
 #include <string>
 
-namespace pc::terminal {
+namespace pc {
 
 class HostSignal : public std::exception {
 public:
@@ -25,7 +26,8 @@ private:
 // Signal dispositions are process-wide, so only one guard may exist.
 class SignalGuard {
 public:
-    // `reset` is what a crash handler writes to the terminal before dying.
+    // `reset` is what a crash handler writes to the terminal before dying;
+    // a display without a terminal passes -1.
     SignalGuard(const std::string& reset, int terminalFd);
     ~SignalGuard();
     SignalGuard(const SignalGuard&) = delete;
@@ -40,4 +42,4 @@ public:
 // Ends the process by the signal, with its default action.
 [[noreturn]] void dieBy(int number);
 
-}  // namespace pc::terminal
+}  // namespace pc
