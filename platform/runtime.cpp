@@ -89,6 +89,12 @@ void Runtime::color(int foreground, int background, int border)
     machine_.video().setBorderColour(static_cast<std::uint8_t>(border & 15));
 }
 
+TextColour Runtime::currentColour()
+{
+    checkpoint();
+    return TextColour{(attribute_ & 15) | ((attribute_ & 0x80) ? 16 : 0), (attribute_ >> 4) & 7};
+}
+
 void Runtime::cls()
 {
     checkpoint();

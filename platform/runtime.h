@@ -27,6 +27,14 @@ public:
     const char* what() const noexcept override { return "program ended"; }
 };
 
+// The colour all output is written in: foreground 0 to 31 (16 and up
+// blink), background 0 to 7.
+struct TextColour {
+    int foreground = 7;
+    int background = 0;
+    friend bool operator==(const TextColour&, const TextColour&) = default;
+};
+
 class Runtime {
 public:
     // The longest string a line of a text file is read into; the rest of a
@@ -45,6 +53,9 @@ public:
     // Foreground 0 to 31 (16 and up blink), background 0 to 15 (shown 0 to 7).
     void color(int foreground, int background);
     void color(int foreground, int background, int border);
+    // The current colour, which a program can set but BASIC cannot read back:
+    // for a routine that must leave it as it found it.
+    TextColour currentColour();
     void cls();
     void locate(int row, int column);
     void showCursor(bool visible);

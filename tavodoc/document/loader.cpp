@@ -5,7 +5,6 @@
 #include "kepdorv/timed_wait.h"
 #include "tavodoc/document/colour_interpreter.h"
 #include "tavodoc/interaction/screen_frame.h"
-#include "tavodoc/shell/viewer.h"
 #include "tavodoc/windows/centred_text.h"
 #include "tavodoc/windows/message_box.h"
 
@@ -15,26 +14,26 @@ using namespace kepdorv;
 
 namespace {
 
-// A message box whose key is discarded, then back to the desktop.
-[[noreturn]] void giveUp(Context& ctx, const std::string& message)
+// A message box whose key is discarded; the reader goes back to the desktop.
+Integer giveUp(Context& ctx, const std::string& message)
 {
     ERRORMESSAGE(ctx, message, "Druk op een toets voor de KEP Desktop.");
     WACHTOPREACTIE(ctx, 0);
-    QUIT(ctx);
+    return NO;
 }
 
 }  // namespace
 
-void READTEXT(Context& ctx)
+Integer READTEXT(Context& ctx)
 {
     auto& pc = ctx.pc;
-    if (!pc.findFile(ctx.TEKST)) giveUp(ctx, "Bestand " + ctx.TEKST + " niet gevonden...");
+    if (!pc.findFile(ctx.TEKST)) return giveUp(ctx, "Bestand " + ctx.TEKST + " niet gevonden...");
 
     drawTopBar(ctx, ZWART, HELPF, HELPB);
     CENTREER(ctx, "Inlezen: " + ctx.TEKST, 1);
     pc.color(GRIJS, ZWART);
     if (pc.open(1, ctx.TEKST) != pc::FileError::None)
-        giveUp(ctx, "Bestand " + ctx.TEKST + " kan niet gelezen worden...");
+        return giveUp(ctx, "Bestand " + ctx.TEKST + " kan niet gelezen worden...");
 
     ctx.EERSTEREGEL = 1;
     ctx.LENGTE = 1;
@@ -73,6 +72,7 @@ void READTEXT(Context& ctx)
     CENTREER(ctx, ctx.TITEL, 1);
     pc.color(GRIJS, ZWART);
     ctx.REGEL[static_cast<std::size_t>(ctx.LENGTE + 1)] = END_OF_FILE_MARKER;
+    return YES;
 }
 
 }  // namespace tavodoc

@@ -117,6 +117,7 @@ void PRINTANSISTRIPPED(Context& ctx, std::string_view line)
 void TEXTTOPRINTER(Context& ctx)
 {
     auto& pc = ctx.pc;
+    ctx.printing = true;
     pc.keyTrap(TrapState::Off);
     drawTopBar(ctx, ZWART, HELPF, HELPB);
     notice(ctx, "Uw printer moet minstens 66 regels van 80 tekens kunnen afdrukken.", 4);
@@ -138,6 +139,7 @@ void TEXTTOPRINTER(Context& ctx)
     drawTopBar(ctx, STATUSF, STATUSF, STATUSB);
     CENTREER(ctx, ctx.TITEL, 1);
     pc.color(GRIJS, ZWART);
+    ctx.printing = false;
     pc.keyTrap(TrapState::On);
 }
 

@@ -36,6 +36,10 @@ struct Context : kepdorv::Kit {
     std::uint16_t INT5PTR = 0;
     // Where the viewer's own Print-Screen routine lives, once installed.
     std::optional<pc::FarPointer> int5Routine;
+    // Print-Screen prints nothing before the document has been read, nor
+    // while a print job runs, whatever help screens opened meanwhile.
+    bool loaded = false;
+    bool printing = false;
 };
 
 }  // namespace tavodoc

@@ -23,7 +23,11 @@ void SETINTERRUPTVECTOR(Context& ctx, int number, std::uint16_t segment, std::ui
 }
 
 // Runs inside the BIOS keyboard interrupt: no screen, no DOS, no check point.
-void INT5(Context& ctx) { ctx.pc.setUEvent(); }
+// A press while the document is still loading or already printing is lost.
+void INT5(Context& ctx)
+{
+    if (ctx.loaded && !ctx.printing) ctx.pc.setUEvent();
+}
 
 void installPrintScreenHook(Context& ctx)
 {

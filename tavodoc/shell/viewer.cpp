@@ -55,7 +55,8 @@ void runViewer(Context& ctx)
     try {
         startUp(ctx);
         DRAWSCREEN(ctx, ctx.REGELS);
-        READTEXT(ctx);
+        if (!READTEXT(ctx)) QUIT(ctx);
+        ctx.loaded = true;
         ctx.pc.userEventTrap(TrapState::On);
         ctx.pc.keyTrap(TrapState::On);
         SCROLLTEXT(ctx);

@@ -15,16 +15,20 @@ std::uint16_t videoSegment(const Context& ctx)
 
 }  // namespace
 
+std::string copyScreen(Context& ctx) { return ctx.pc.readMemory(videoSegment(ctx), 0, kCopySize); }
+
+void putScreenBack(Context& ctx, const std::string& copy) { ctx.pc.writeMemory(videoSegment(ctx), 0, copy); }
+
 std::string SAVESCREEN(Context& ctx)
 {
     FWEEP(ctx);
-    return ctx.pc.readMemory(videoSegment(ctx), 0, kCopySize);
+    return copyScreen(ctx);
 }
 
 void RESTORESCREEN(Context& ctx, const std::string& copy)
 {
     FWOP(ctx);
-    ctx.pc.writeMemory(videoSegment(ctx), 0, copy);
+    putScreenBack(ctx, copy);
 }
 
 }  // namespace tavodoc

@@ -12,5 +12,8 @@ namespace tavodoc {
 std::string SAVESCREEN(Context& ctx);
 // Plays the falling sweep, then puts the copy back.
 void RESTORESCREEN(Context& ctx, const std::string& copy);
+// The same without a sound, for work that must leave no trace.
+std::string copyScreen(Context& ctx);
+void putScreenBack(Context& ctx, const std::string& copy);
 
 }  // namespace tavodoc

@@ -1,5 +1,8 @@
 #include "tavodoc/document/loader.h"
 
+#include <fstream>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "harness/viewer_session.h"
@@ -136,6 +139,27 @@ TEST(Loader, ReadFailureKeepsWhatWasReadAndGoesOn)
     EXPECT_EQ(v.context().LENGTE, 1);
     EXPECT_EQ(v.context().REGEL[2], kMarker);
     EXPECT_EQ(v.text(1, 28, 25), "Uitleg voor het spel TAVO");
+}
+
+TEST(Loader, DocumentThatCannotBeOpenedIsReportedAndTheViewerLeaves)
+{
+    ViewerSession v;
+    const auto document = v.screen().machine.config().directory / "TAVO.DOC";
+    if (::geteuid() == 0) {
+        // Permissions do not bind root, but procfs's write-only files refuse it too.
+        const std::filesystem::path writeOnly = "/proc/sys/vm/drop_caches";
+        if (!std::filesystem::exists(writeOnly)) GTEST_SKIP() << "no file that root cannot read";
+        std::filesystem::create_symlink(writeOnly, document);
+    } else {
+        std::ofstream(document) << "Regel 1\r\n";
+        std::filesystem::permissions(document, std::filesystem::perms::none);
+    }
+    v.start();
+    EXPECT_EQ(v.text(12, 19, 43), "Bestand TAVO.DOC kan niet gelezen worden...");
+    EXPECT_EQ(v.text(13, 21, 38), "Druk op een toets voor de KEP Desktop.");
+    v.press(keys::Enter);
+    EXPECT_TRUE(v.ended());
+    EXPECT_EQ(v.text(1, 1, 38), "Eigenlijk nu terug naar KEP Desktop...");
 }
 
 TEST(Loader, F1DuringLoadingOpensTheHelpAndLoadingGoesOnAfterIt)

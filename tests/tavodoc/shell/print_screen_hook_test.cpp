@@ -1,13 +1,20 @@
 #include "tavodoc/shell/print_screen_hook.h"
 
+#include <fstream>
+#include <sstream>
+
 #include <gtest/gtest.h>
 
+#include "harness/printed_job.h"
 #include "harness/viewer_session.h"
 #include "platform/bios_keys.h"
+#include "platform/printers/printer_targets.h"
 #include "tavodoc/shell/viewer.h"
 
 namespace {
 
+using testing_pc::attribute;
+using testing_pc::expectedJob;
 using testing_pc::lines;
 using testing_pc::ViewerSession;
 namespace keys = pc::keys;
@@ -87,6 +94,124 @@ TEST(PrintScreenHook, TwoQuickPressesPrintOnceAndNeverOverlap)
     v.printScreen();
     EXPECT_EQ(v.printer().endedJobs, 2);
     EXPECT_EQ(v.printed(), once + once);
+}
+
+// Print-Screen while other work runs: F1 help screens switch the print
+// request back on when they close, so a press can come in the middle of
+// work that had switched it off.
+
+std::string fileBytes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+bool counterShows(pc::Machine& m, std::string_view number)
+{
+    for (std::size_t i = 0; i < number.size(); ++i) {
+        if (m.video().character(24, 71 + static_cast<int>(i)) != static_cast<std::uint8_t>(number[i])) return false;
+    }
+    return true;
+}
+
+TEST(PrintScreenDuringWork, APressDuringAPrintJobNeverStartsAnotherOne)
+{
+    testing_pc::TempDir out;
+    const auto file = out.path() / "spool" / "LPT1.PRN";
+    ViewerSession v({.files = {{"TAVO.DOC", lines(998)}}, .lpt1 = std::make_shared<pc::FilePrinter>(file)});
+    v.start();
+    v.press({keys::character('p'), keys::Space, keys::Space});
+    ASSERT_EQ(v.text(12, 28, 24), "Geen reactie: I/O error.");
+    std::filesystem::create_directories(file.parent_path());
+    // The retry starts the job; help opens in the middle of it, and after
+    // the help Print-Screen is pressed.
+    v.display().next(pc::KeyPress{keys::Enter});
+    v.display().when([](pc::Machine& m) { return counterShows(m, "200"); }, pc::KeyPress{keys::F1});
+    v.wait(0);
+    ASSERT_EQ(v.text(4, 22, 37), "U kunt de volgende toetsen gebruiken:");
+    v.display().next(pc::KeyPress{keys::Space});
+    v.display().when([](pc::Machine& m) { return counterShows(m, "210"); }, pc::PrintScreenPress{});
+    v.wait(30);
+    EXPECT_TRUE(v.display().scriptDone());
+    EXPECT_EQ(fileBytes(file), expectedJob(999, 998));
+    // Once the job is over, Print-Screen prints as usual.
+    v.printScreen();
+    EXPECT_EQ(fileBytes(file), expectedJob(999, 998) + expectedJob(999, 998));
+}
+
+TEST(PrintScreenDuringWork, APressDuringAPrintScreenJobIsNotKeptForLater)
+{
+    ViewerSession v({.files = {{"TAVO.DOC", lines(200)}}});
+    v.start();
+    v.printer().statusByte = pc::kPrinterReady | pc::kPrinterIoError;
+    v.printScreen();
+    ASSERT_EQ(v.text(12, 28, 24), "Geen reactie: I/O error.");
+    v.printer().statusByte = pc::kPrinterReady;
+    v.display().next(pc::KeyPress{keys::Enter});
+    v.display().when([](pc::Machine& m) { return counterShows(m, "100"); }, pc::KeyPress{keys::F1});
+    v.wait(0);
+    ASSERT_EQ(v.text(4, 22, 37), "U kunt de volgende toetsen gebruiken:");
+    v.display().next(pc::KeyPress{keys::Space});
+    v.display().when([](pc::Machine& m) { return counterShows(m, "110"); }, pc::PrintScreenPress{});
+    v.wait(30);
+    EXPECT_TRUE(v.display().scriptDone());
+    EXPECT_EQ(v.printed(), expectedJob(201, 200));
+    EXPECT_EQ(v.printer().endedJobs, 1);
+}
+
+TEST(PrintScreenDuringWork, NothingIsPrintedBeforeLoadingHasFinished)
+{
+    ViewerSession v({.files = {{"TAVO.DOC", lines(500)}}});
+    v.display().when([](pc::Machine& m) { return m.video().character(5, 2) == 'R'; }, pc::KeyPress{keys::F1});
+    v.start();
+    ASSERT_EQ(v.text(4, 22, 37), "U kunt de volgende toetsen gebruiken:");
+    auto& ctx = v.context();
+    v.display().next(pc::KeyPress{keys::Enter});
+    v.display().when([&ctx](pc::Machine&) { return ctx.LENGTE >= 200; }, pc::PrintScreenPress{});
+    v.wait(0);
+    EXPECT_TRUE(v.display().scriptDone());
+    EXPECT_EQ(ctx.LENGTE, 501);
+    EXPECT_TRUE(v.printed().empty());
+    v.printScreen();
+    EXPECT_EQ(v.printed(), expectedJob(501, 500));
+}
+
+TEST(PrintScreenDuringWork, AJobDuringTheSearchInputLeavesTheSearchBarAsItWas)
+{
+    ViewerSession v({.files = {{"TAVO.DOC", lines(62)}}});
+    v.start();
+    v.press({keys::character('z'), keys::F1, keys::character('a')});
+    const auto bar = [&v] {
+        std::string cells;
+        for (int column = 1; column <= 80; ++column) {
+            cells.push_back(static_cast<char>(v.character(1, column)));
+            cells.push_back(static_cast<char>(v.attr(1, column)));
+        }
+        return cells;
+    };
+    const auto before = bar();
+    ASSERT_EQ(v.text(1, 3, 9), "Zoek: a_ ");
+    v.printScreen();
+    EXPECT_EQ(v.printed(), expectedJob(63, 62));
+    EXPECT_EQ(bar(), before);
+    v.press(keys::character('b'));
+    EXPECT_EQ(v.text(1, 3, 10), "Zoek: ab_ ");
+    EXPECT_EQ(v.attr(1, 9), attribute(11, 1));
+    EXPECT_EQ(v.attr(1, 10), attribute(11, 1));
+    EXPECT_EQ(v.screen().runtime.currentColour(), (pc::TextColour{11, 1}));
+    v.pressFor(keys::Enter, 0.2);
+    EXPECT_EQ(v.text(1, 24, 33), "Zoeken naar `AB' vanaf regel 2...");
+}
+
+TEST(PrintScreenDuringWork, APressAfterHelpOverTheContentsWindowStillPrints)
+{
+    ViewerSession v({.files = {{"TAVO.DOC", lines(30)}, {"TAVO.INH", "Inhoud\r\n"}}});
+    v.start();
+    v.press({keys::character('i'), keys::F1, keys::Enter});
+    v.printScreen();
+    EXPECT_EQ(v.printed(), expectedJob(31, 30));
 }
 
 TEST(PrintScreenHook, MissingDocumentGivesTheKeyBack)
