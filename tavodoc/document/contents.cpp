@@ -30,8 +30,7 @@ void TABLEOFCONTENTS(Context& ctx)
 {
     auto& pc = ctx.pc;
     if (!INHOUD(ctx)) {
-        ERRORMESSAGE(ctx, "Bij deze tekst zit geen inhoudsopgave...", "Druk op een toets.");
-        WACHTOPREACTIE(ctx, 0);
+        showMessage(ctx, "Bij deze tekst zit geen inhoudsopgave...", "Druk op een toets.");
         return;
     }
     const auto OLDSCREEN = SAVESCREEN(ctx);

@@ -2,9 +2,8 @@
 
 #include <string>
 
-#include "kepdorv/timed_wait.h"
 #include "tavodoc/document/colour_interpreter.h"
-#include "tavodoc/interaction/screen_frame.h"
+#include "tavodoc/windows/bars.h"
 #include "tavodoc/windows/centred_text.h"
 #include "tavodoc/windows/message_box.h"
 
@@ -17,8 +16,7 @@ namespace {
 // A message box whose key is discarded; the reader goes back to the desktop.
 Integer giveUp(Context& ctx, const std::string& message)
 {
-    ERRORMESSAGE(ctx, message, "Druk op een toets voor de KEP Desktop.");
-    WACHTOPREACTIE(ctx, 0);
+    showMessage(ctx, message, "Druk op een toets voor de KEP Desktop.");
     return NO;
 }
 
@@ -29,7 +27,7 @@ Integer READTEXT(Context& ctx)
     auto& pc = ctx.pc;
     if (!pc.findFile(ctx.TEKST)) return giveUp(ctx, "Bestand " + ctx.TEKST + " niet gevonden...");
 
-    drawTopBar(ctx, ZWART, HELPF, HELPB);
+    openNoticeBar(ctx);
     CENTREER(ctx, "Inlezen: " + ctx.TEKST, 1);
     pc.color(GRIJS, ZWART);
     if (pc.open(1, ctx.TEKST) != pc::FileError::None)
@@ -42,35 +40,28 @@ Integer READTEXT(Context& ctx)
         if (pc.lineInput(1, line) != pc::FileError::None) {
             // What was read stays; the viewer goes on as after a complete read.
             line.clear();
-            ERRORMESSAGE(ctx, "Bestand " + ctx.TEKST + " kan niet verder gelezen worden...",
-                         "Druk op een toets om door te gaan.");
-            WACHTOPREACTIE(ctx, 0);
+            showMessage(ctx, "Bestand " + ctx.TEKST + " kan niet verder gelezen worden...",
+                        "Druk op een toets om door te gaan.");
             break;
         }
         if (ctx.LENGTE < ctx.REGELS - 1) {
             pc.locate(ctx.LENGTE + 1, 2);
             SHOWANSI(ctx, line);
         }
-        pc.color(STATUSF, STATUSB);
-        pc.locate(ctx.REGELS, 72);
-        pc.printUsing("###/###", {1, ctx.LENGTE});
-        pc.color(GRIJS, ZWART);
+        writeCounter(ctx, ctx.REGELS, "###/###", {1, ctx.LENGTE});
         ++ctx.LENGTE;
         if (ctx.LENGTE == MAXLINES + 1) {
-            ERRORMESSAGE(ctx,
-                         "Van bestand " + ctx.TEKST + " worden alleen de eerste " + std::to_string(MAXLINES) +
-                             " regels gelezen...",
-                         "Druk op een toets om door te gaan.");
-            WACHTOPREACTIE(ctx, 0);
+            showMessage(ctx,
+                        "Van bestand " + ctx.TEKST + " worden alleen de eerste " + std::to_string(MAXLINES) +
+                            " regels gelezen...",
+                        "Druk op een toets om door te gaan.");
             ctx.LENGTE = MAXLINES;
             break;
         }
     }
     pc.close(1);
 
-    drawTopBar(ctx, STATUSF, STATUSF, STATUSB);
-    CENTREER(ctx, ctx.TITEL, 1);
-    pc.color(GRIJS, ZWART);
+    restoreTitleBar(ctx);
     ctx.REGEL[static_cast<std::size_t>(ctx.LENGTE + 1)] = END_OF_FILE_MARKER;
     return YES;
 }

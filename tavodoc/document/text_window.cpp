@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "tavodoc/document/colour_interpreter.h"
+#include "tavodoc/windows/bars.h"
 
 namespace tavodoc {
 
@@ -15,13 +16,7 @@ const std::string& storedLine(const Context& ctx, int index)
     return ctx.REGEL[static_cast<std::size_t>(index)];
 }
 
-void showTopLine(Context& ctx, Integer line)
-{
-    ctx.pc.color(STATUSF, STATUSB);
-    ctx.pc.locate(ctx.REGELS, 72);
-    ctx.pc.printUsing("###", {line});
-    ctx.pc.color(GRIJS, ZWART);
-}
+void showTopLine(Context& ctx, Integer line) { writeCounter(ctx, ctx.REGELS, "###", {line}); }
 
 void REFRESHSCREEN(Context& ctx, Integer CURPOS, Integer SCREENSIZE)
 {
@@ -32,10 +27,7 @@ void REFRESHSCREEN(Context& ctx, Integer CURPOS, Integer SCREENSIZE)
         pc.locate(pc.csrlin(), 2);
         SHOWANSI(ctx, storedLine(ctx, I));
     }
-    pc.color(STATUSF, STATUSB);
-    pc.locate(SCREENSIZE, 72);
-    pc.printUsing("###", {CURPOS});
-    pc.color(GRIJS, ZWART);
+    writeCounter(ctx, SCREENSIZE, "###", {CURPOS});
 }
 
 void SCROLLWINDOW(Context& ctx, Integer DIRECTION, Integer top, Integer left, Integer bottom, Integer right)

@@ -8,8 +8,5 @@
 namespace tavodoc {
 
 void DRAWSCREEN(Context& ctx, Integer n);
-// The top bar redrawn: the half blocks at its ends in `edges` on the
-// background, the blanks between in `foreground`, which stays set.
-void drawTopBar(Context& ctx, Integer edges, Integer foreground, Integer background);
 
 }  // namespace tavodoc

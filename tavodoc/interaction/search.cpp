@@ -6,8 +6,8 @@
 #include "kepdorv/timed_wait.h"
 #include "tavodoc/document/text_window.h"
 #include "tavodoc/interaction/line_input.h"
-#include "tavodoc/interaction/screen_frame.h"
 #include "tavodoc/shell/trap_handlers.h"
+#include "tavodoc/windows/bars.h"
 #include "tavodoc/windows/centred_text.h"
 #include "tavodoc/windows/message_box.h"
 
@@ -46,26 +46,23 @@ void searchText(Context& ctx)
 {
     auto& pc = ctx.pc;
     pc.onKey([&ctx] { SHOWSEARCHHELP(ctx); });
-    drawTopBar(ctx, ZWART, HELPF, HELPB);
+    openNoticeBar(ctx);
     pc.locate(1, 3);
     pc.print("Zoek: ");
     const std::string ZOEK = upperCase(TEXTINPUT(ctx));
     if (ZOEK.empty()) {
         pc.delay(0.5);
-        ERRORMESSAGE(ctx, "Er wordt niets gezocht...", "Druk op een toets.");
-        WACHTOPREACTIE(ctx, 0);
+        showMessage(ctx, "Er wordt niets gezocht...", "Druk op een toets.");
     } else {
         pc.locate(1, 3);
         pc.print(std::string(7 + ZOEK.size(), ' '));
         CENTREER(ctx, "Zoeken naar `" + ZOEK + "' vanaf regel " + std::to_string(ctx.EERSTEREGEL + 1) + "...", 1);
         WACHTOPREACTIE(ctx, 0.5f);
         if (!scan(ctx, ZOEK)) {
-            ERRORMESSAGE(ctx, "`" + ZOEK + "' niet gevonden...", "Druk op een toets.");
-            WACHTOPREACTIE(ctx, 0);
+            showMessage(ctx, "`" + ZOEK + "' niet gevonden...", "Druk op een toets.");
         }
     }
-    drawTopBar(ctx, STATUSF, STATUSF, STATUSB);
-    CENTREER(ctx, ctx.TITEL, 1);
+    restoreTitleBar(ctx);
     REFRESHSCREEN(ctx, ctx.EERSTEREGEL, ctx.REGELS);
     pc.onKey([&ctx] { SHOWHELP(ctx); });
 }

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "kepdorv/timed_wait.h"
 #include "tavodoc/document/text_window.h"
 #include "tavodoc/interaction/screen_frame.h"
 #include "tavodoc/windows/message_box.h"
@@ -36,8 +35,7 @@ void toggleSound(Context& ctx)
 {
     ctx.GELUID = ctx.GELUID ? NO : YES;
     const std::string word = ctx.GELUID ? "aan" : "uit";
-    ERRORMESSAGE(ctx, "Het geluid is nu " + word + ".", "Druk op een toets.");
-    WACHTOPREACTIE(ctx, 0);
+    showMessage(ctx, "Het geluid is nu " + word + ".", "Druk op een toets.");
 }
 
 }  // namespace tavodoc

@@ -4,9 +4,9 @@
 #include "platform/print_using.h"
 #include "tavodoc/document/colour_interpreter.h"
 #include "tavodoc/document/text_window.h"
-#include "tavodoc/interaction/screen_frame.h"
 #include "tavodoc/printing/printer_check.h"
 #include "tavodoc/shell/key_codes.h"
+#include "tavodoc/windows/bars.h"
 #include "tavodoc/windows/centred_text.h"
 #include "tavodoc/windows/message_box.h"
 
@@ -30,9 +30,7 @@ void place(std::string& footer, int column, const std::string& field)
 
 void showPageEnd(Context& ctx)
 {
-    ctx.pc.color(STATUSF, STATUSB);
-    ctx.pc.locate(ctx.REGELS, 72);
-    ctx.pc.print(kPageEnd);
+    writeCounter(ctx, ctx.REGELS, kPageEnd);
     ctx.pc.delay(0.5);
 }
 
@@ -54,16 +52,13 @@ void notice(Context& ctx, std::string_view text, float seconds)
 void printLines(Context& ctx)
 {
     auto& pc = ctx.pc;
-    pc.color(STATUSF, STATUSB);
     int page = 0;
     int i = 1;
     for (; i <= ctx.LENGTE; ++i) {
-        pc.locate(ctx.REGELS, 72);
-        pc.printUsing("###", {i});
+        writeCounter(ctx, ctx.REGELS, "###", {i});
         if (toets::codeOf(pc.inkey()) == toets::ESC) {
             pc.delay(0.5);
-            ERRORMESSAGE(ctx, "Het printen is afgebroken...", "Druk op een toets.");
-            WACHTOPREACTIE(ctx, 0);
+            showMessage(ctx, "Het printen is afgebroken...", "Druk op een toets.");
             break;
         }
         PRINTANSISTRIPPED(ctx, storedLine(ctx, i));
@@ -80,9 +75,7 @@ void printLines(Context& ctx)
 void PRINTERERROR(Context& ctx)
 {
     ctx.pc.abandonPrintJob();
-    ERRORMESSAGE(ctx, "Tijdens het printen is een fout opgetreden...",
-                 "Druk op een toets om het printen af te breken.");
-    WACHTOPREACTIE(ctx, 0);
+    showMessage(ctx, "Tijdens het printen is een fout opgetreden...", "Druk op een toets om het printen af te breken.");
 }
 
 }  // namespace
@@ -119,7 +112,7 @@ void TEXTTOPRINTER(Context& ctx)
     auto& pc = ctx.pc;
     ctx.printing = true;
     pc.keyTrap(TrapState::Off);
-    drawTopBar(ctx, ZWART, HELPF, HELPB);
+    openNoticeBar(ctx);
     notice(ctx, "Uw printer moet minstens 66 regels van 80 tekens kunnen afdrukken.", 4);
     notice(ctx, std::string(66, ' '), 0);
     notice(ctx, "U kunt het printen met <Esc> afbreken.", 2);
@@ -136,9 +129,7 @@ void TEXTTOPRINTER(Context& ctx)
     // AFTERPRINTING
     showPageEnd(ctx);
     showTopLine(ctx, ctx.EERSTEREGEL);
-    drawTopBar(ctx, STATUSF, STATUSF, STATUSB);
-    CENTREER(ctx, ctx.TITEL, 1);
-    pc.color(GRIJS, ZWART);
+    restoreTitleBar(ctx);
     ctx.printing = false;
     pc.keyTrap(TrapState::On);
 }

@@ -5,9 +5,9 @@
 #include "tavodoc/interaction/command_loop.h"
 #include "tavodoc/interaction/screen_frame.h"
 #include "tavodoc/shell/adapter_detection.h"
-#include "tavodoc/shell/empty_screen.h"
 #include "tavodoc/shell/print_screen_hook.h"
 #include "tavodoc/shell/trap_handlers.h"
+#include "tavodoc/windows/empty_screen.h"
 
 namespace tavodoc {
 

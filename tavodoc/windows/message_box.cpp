@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "kepdorv/timed_wait.h"
 #include "tavodoc/windows/centred_text.h"
 #include "tavodoc/windows/framed_window.h"
 #include "tavodoc/windows/screen_copy.h"
@@ -26,6 +27,12 @@ void ERRORMESSAGE(Context& ctx, std::string_view M1, std::string_view M2)
     pc.color(kepdorv::GRIJS, kepdorv::ZWART);
     RESTORESCREEN(ctx, copy);
     pc.keyTrap(TrapState::On);
+}
+
+void showMessage(Context& ctx, std::string_view M1, std::string_view M2)
+{
+    ERRORMESSAGE(ctx, M1, M2);
+    kepdorv::WACHTOPREACTIE(ctx, 0);
 }
 
 }  // namespace tavodoc

@@ -10,5 +10,8 @@
 namespace tavodoc {
 
 void ERRORMESSAGE(Context& ctx, std::string_view M1, std::string_view M2);
+// A message box whose key is only an acknowledgement: the timed wait takes
+// it away once the box has closed.
+void showMessage(Context& ctx, std::string_view M1, std::string_view M2);
 
 }  // namespace tavodoc

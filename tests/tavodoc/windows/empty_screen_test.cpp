@@ -1,4 +1,4 @@
-#include "tavodoc/shell/empty_screen.h"
+#include "tavodoc/windows/empty_screen.h"
 
 #include <gtest/gtest.h>
 
