@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/printer.h"
+
 #include "tavodoc/shell/key_codes.h"
 #include "tavodoc/windows/message_box.h"
 
@@ -16,11 +18,11 @@ namespace {
 std::string problemOf(int LPT1)
 {
     std::string FOUT;
-    if (LPT1 & 0x01) FOUT = "Time-out error.";
-    if (LPT1 & 0x08) FOUT = "I/O error.";
-    if (!(LPT1 & 0x80)) FOUT = "Printer is nog bezig.";
-    if (!(LPT1 & 0x10)) FOUT = "Printer staat off-line.";
-    if (LPT1 & 0x20) FOUT = "Het papier is op.";
+    if (LPT1 & pc::kPrinterTimeOut) FOUT = "Time-out error.";
+    if (LPT1 & pc::kPrinterIoError) FOUT = "I/O error.";
+    if (!(LPT1 & pc::kPrinterNotBusy)) FOUT = "Printer is nog bezig.";
+    if (!(LPT1 & pc::kPrinterSelected)) FOUT = "Printer staat off-line.";
+    if (LPT1 & pc::kPrinterOutOfPaper) FOUT = "Het papier is op.";
     return FOUT;
 }
 

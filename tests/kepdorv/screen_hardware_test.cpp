@@ -8,9 +8,15 @@
 
 namespace {
 
+using kepdorv::COLOUR_MODE;
+using kepdorv::EGA_COLOUR;
+using kepdorv::EGA_MONO;
 using kepdorv::FELLEACHTERGROND;
+using kepdorv::HERCULES;
 using kepdorv::Kit;
+using kepdorv::MONO_MODE;
 using kepdorv::RETRACE;
+using kepdorv::VGA_MCGA;
 using kepdorv::XPALETTE;
 using pc::Adapter;
 using testing_pc::configFor;
@@ -71,12 +77,15 @@ TEST_P(BrightBackground, WritesThePortsAndCallsTheBiosOfItsAdapterClass)
     EXPECT_TRUE(t.machine.video().blink());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Adapters, BrightBackground,
-    ::testing::Values(BlinkCase{Adapter::Mda, 1, 0x3B8, false}, BlinkCase{Adapter::Hercules, 65, 0x3B8, false},
-                      BlinkCase{Adapter::Cga, 2, 0x3D8, false}, BlinkCase{Adapter::Ega, 26, 0x3D8, true},
-                      BlinkCase{Adapter::EgaMono, 5, 0x3B8, true}, BlinkCase{Adapter::Vga, 58, 0x3D8, true},
-                      BlinkCase{Adapter::VgaMono, 5, 0x3B8, true}, BlinkCase{Adapter::Mcga, 34, 0x3D8, true}));
+INSTANTIATE_TEST_SUITE_P(Adapters, BrightBackground,
+                         ::testing::Values(BlinkCase{Adapter::Mda, MONO_MODE, 0x3B8, false},
+                                           BlinkCase{Adapter::Hercules, MONO_MODE | HERCULES, 0x3B8, false},
+                                           BlinkCase{Adapter::Cga, COLOUR_MODE, 0x3D8, false},
+                                           BlinkCase{Adapter::Ega, COLOUR_MODE | EGA_COLOUR, 0x3D8, true},
+                                           BlinkCase{Adapter::EgaMono, MONO_MODE | EGA_MONO, 0x3B8, true},
+                                           BlinkCase{Adapter::Vga, COLOUR_MODE | EGA_COLOUR | VGA_MCGA, 0x3D8, true},
+                                           BlinkCase{Adapter::VgaMono, MONO_MODE | EGA_MONO, 0x3B8, true},
+                                           BlinkCase{Adapter::Mcga, COLOUR_MODE | VGA_MCGA, 0x3D8, true}));
 
 struct PaletteCase {
     int colour;
@@ -91,7 +100,7 @@ TEST_P(Palette, WritesTheDacRegisterOfTheColour)
 {
     TestPc t;
     Kit kit{t.runtime};
-    kit.VIDEOKAART = 58;
+    kit.VIDEOKAART = COLOUR_MODE | EGA_COLOUR | VGA_MCGA;
     XPALETTE(kit, static_cast<kepdorv::Integer>(GetParam().colour), 10, 20, 30);
     const std::vector<Write> expected{
         {0x3C6, 0xFF}, {0x3C8, GetParam().dacRegister}, {0x3C9, 10}, {0x3C9, 20}, {0x3C9, 30}};
@@ -108,15 +117,17 @@ TEST(Palette, ChangesTheColourOnTheScreen)
 {
     TestPc t;
     Kit kit{t.runtime};
-    kit.VIDEOKAART = 58;
+    kit.VIDEOKAART = COLOUR_MODE | EGA_COLOUR | VGA_MCGA;
     XPALETTE(kit, 6, 63, 0, 100);  // blue above 63 keeps its low 6 bits
     EXPECT_EQ(t.machine.video().colour(6), (pc::Rgb{63, 0, 36}));
 }
 
 TEST(Palette, NothingWithoutVgaOrMcga)
 {
-    for (auto [adapter, videokaart] :
-         {std::pair{Adapter::Ega, 26}, {Adapter::Cga, 2}, {Adapter::Mda, 1}, {Adapter::VgaMono, 5}}) {
+    for (auto [adapter, videokaart] : {std::pair<Adapter, int>{Adapter::Ega, COLOUR_MODE | EGA_COLOUR},
+                                       {Adapter::Cga, COLOUR_MODE},
+                                       {Adapter::Mda, MONO_MODE},
+                                       {Adapter::VgaMono, MONO_MODE | EGA_MONO}}) {
         TestPc t(configFor(adapter));
         Kit kit{t.runtime};
         kit.VIDEOKAART = static_cast<std::uint8_t>(videokaart);
@@ -132,7 +143,7 @@ TEST_P(Retrace, ReturnsAtTheStartOfARetrace)
 {
     TestPc t(configFor(GetParam()));
     Kit kit{t.runtime};
-    kit.VIDEOKAART = GetParam() == Adapter::Mcga ? 34 : 58;
+    kit.VIDEOKAART = GetParam() == Adapter::Mcga ? COLOUR_MODE | VGA_MCGA : COLOUR_MODE | EGA_COLOUR | VGA_MCGA;
     for (int i = 0; i < 3; ++i) {
         t.machine.clearLogs();
         RETRACE(kit);

@@ -11,8 +11,12 @@ using testing_pc::lines;
 using testing_pc::ViewerSession;
 namespace keys = pc::keys;
 
-constexpr std::uint8_t kTimeOut = 0x01, kIoError = 0x08, kSelected = 0x10, kNoPaper = 0x20, kNotBusy = 0x80;
-constexpr std::uint8_t kReady = kNotBusy | kSelected;
+using pc::kPrinterIoError;
+using pc::kPrinterNotBusy;
+using pc::kPrinterOutOfPaper;
+using pc::kPrinterReady;
+using pc::kPrinterSelected;
+using pc::kPrinterTimeOut;
 
 struct StatusCase {
     const char* name;
@@ -53,17 +57,19 @@ TEST_P(PrinterStatus, NamesTheLastProblemFound)
 
 INSTANTIATE_TEST_SUITE_P(
     Bits, PrinterStatus,
-    ::testing::Values(StatusCase{"Ready", kReady, ""}, StatusCase{"ReadyWithOtherBits", kReady | 0x46, ""},
-                      StatusCase{"TimeOut", kReady | kTimeOut, "Time-out error."},
-                      StatusCase{"IoError", kReady | kIoError, "I/O error."},
-                      StatusCase{"Busy", kSelected, "Printer is nog bezig."},
-                      StatusCase{"OffLine", kNotBusy, "Printer staat off-line."},
-                      StatusCase{"OutOfPaper", kReady | kNoPaper, "Het papier is op."},
-                      StatusCase{"OffLineAndOutOfPaper", kNotBusy | kNoPaper, "Het papier is op."},
+    ::testing::Values(StatusCase{"Ready", kPrinterReady, ""},
+                      StatusCase{"ReadyWithOtherBits", kPrinterReady | 0x46, ""},
+                      StatusCase{"TimeOut", kPrinterReady | kPrinterTimeOut, "Time-out error."},
+                      StatusCase{"IoError", kPrinterReady | kPrinterIoError, "I/O error."},
+                      StatusCase{"Busy", kPrinterSelected, "Printer is nog bezig."},
+                      StatusCase{"OffLine", kPrinterNotBusy, "Printer staat off-line."},
+                      StatusCase{"OutOfPaper", kPrinterReady | kPrinterOutOfPaper, "Het papier is op."},
+                      StatusCase{"OffLineAndOutOfPaper", kPrinterNotBusy | kPrinterOutOfPaper, "Het papier is op."},
                       StatusCase{"BusyAndOffLine", 0x00, "Printer staat off-line."},
-                      StatusCase{"TimeOutAndIoError", kReady | kTimeOut | kIoError, "I/O error."},
-                      StatusCase{"TimeOutAndBusy", kSelected | kTimeOut, "Printer is nog bezig."},
-                      StatusCase{"Everything", kTimeOut | kIoError | kNoPaper, "Het papier is op."}),
+                      StatusCase{"TimeOutAndIoError", kPrinterReady | kPrinterTimeOut | kPrinterIoError, "I/O error."},
+                      StatusCase{"TimeOutAndBusy", kPrinterSelected | kPrinterTimeOut, "Printer is nog bezig."},
+                      StatusCase{"Everything", kPrinterTimeOut | kPrinterIoError | kPrinterOutOfPaper,
+                                 "Het papier is op."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PrinterStatus, AnotherKeyTriesAgainAfterHalfASecond)
@@ -71,15 +77,15 @@ TEST(PrinterStatus, AnotherKeyTriesAgainAfterHalfASecond)
     ViewerSession v({.files = {{"TAVO.DOC", lines(3)}}});
     v.start();
     auto& printer = v.printer();
-    printer.statusByte = kNotBusy;
+    printer.statusByte = kPrinterNotBusy;
     v.press(keys::character('p'));
     EXPECT_EQ(boxLine(v), "Printer staat off-line.");
-    printer.statusByte = kSelected;
+    printer.statusByte = kPrinterSelected;
     v.pressFor(keys::Down, 0.3);
     EXPECT_EQ(boxLine(v), "");  // the half-second pause
     v.wait(1);
     EXPECT_EQ(boxLine(v), "Printer is nog bezig.");
-    printer.statusByte = kReady;
+    printer.statusByte = kPrinterReady;
     v.press(keys::Enter);
     EXPECT_EQ(boxLine(v), "");
     EXPECT_NE(v.printed().find("Regel 3\r\n"), std::string::npos);

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "harness/machine_fixture.h"
+#include "kepdorv/kit.h"
 
 namespace {
 
 using pc::Adapter;
+using namespace kepdorv;
 using testing_pc::configFor;
 using testing_pc::TestPc;
 
@@ -26,10 +28,14 @@ TEST_P(AdapterDetection, FindsTheAdapterClass)
 }
 
 INSTANTIATE_TEST_SUITE_P(Adapters, AdapterDetection,
-                         ::testing::Values(DetectionCase{Adapter::Mda, 1}, DetectionCase{Adapter::Hercules, 65},
-                                           DetectionCase{Adapter::Cga, 2}, DetectionCase{Adapter::Ega, 26},
-                                           DetectionCase{Adapter::EgaMono, 5}, DetectionCase{Adapter::Vga, 58},
-                                           DetectionCase{Adapter::VgaMono, 5}, DetectionCase{Adapter::Mcga, 34}),
+                         ::testing::Values(DetectionCase{Adapter::Mda, MONO_MODE},
+                                           DetectionCase{Adapter::Hercules, MONO_MODE | HERCULES},
+                                           DetectionCase{Adapter::Cga, COLOUR_MODE},
+                                           DetectionCase{Adapter::Ega, COLOUR_MODE | EGA_COLOUR},
+                                           DetectionCase{Adapter::EgaMono, MONO_MODE | EGA_MONO},
+                                           DetectionCase{Adapter::Vga, COLOUR_MODE | EGA_COLOUR | VGA_MCGA},
+                                           DetectionCase{Adapter::VgaMono, MONO_MODE | EGA_MONO},
+                                           DetectionCase{Adapter::Mcga, COLOUR_MODE | VGA_MCGA}),
                          [](const auto& info) {
                              std::string name(pc::adapterName(info.param.adapter));
                              std::erase(name, '-');

@@ -28,7 +28,7 @@ TEST(Viewer, StartsUpWithTheSharedStateAndLeavesWithEscAndJ)
     ViewerSession v({.files = {{"TAVO.DOC", lines(30)}}});
     v.start();
     const auto& ctx = v.context();
-    EXPECT_EQ(ctx.VIDEOKAART, 58);
+    EXPECT_EQ(ctx.VIDEOKAART, kepdorv::COLOUR_MODE | kepdorv::EGA_COLOUR | kepdorv::VGA_MCGA);
     EXPECT_EQ(ctx.MUISJA, kepdorv::YES);
     EXPECT_EQ(ctx.DISKNUMMER, 11);
     EXPECT_EQ(ctx.TEKST, "TAVO.DOC");
@@ -66,7 +66,7 @@ TEST(Viewer, DetectsTheAdapterInTheModeItWasStartedIn)
 {
     ViewerSession v({.adapter = pc::Adapter::Hercules, .files = {{"TAVO.DOC", lines(3)}}});
     v.start();
-    EXPECT_EQ(v.context().VIDEOKAART, 65);
+    EXPECT_EQ(v.context().VIDEOKAART, kepdorv::MONO_MODE | kepdorv::HERCULES);
     EXPECT_EQ(v.machine().video().mode(), 7);
     EXPECT_EQ(v.text(2, 3, 7), "Regel 1");
 }

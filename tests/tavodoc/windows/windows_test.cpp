@@ -20,7 +20,7 @@ struct Windows : testing_pc::ContextTest {
     void SetUp() override
     {
         ctx.REGELS = 25;
-        ctx.VIDEOKAART = 58;
+        ctx.VIDEOKAART = kepdorv::COLOUR_MODE | kepdorv::EGA_COLOUR | kepdorv::VGA_MCGA;
     }
     void fill(std::uint8_t character, std::uint8_t attr)
     {
@@ -115,7 +115,7 @@ TEST_F(Windows, MonochromeCopiesComeFromB000)
 {
     TestPc mono(testing_pc::configFor(pc::Adapter::Hercules));
     tavodoc::Context monoCtx(mono.runtime);
-    monoCtx.VIDEOKAART = 65;
+    monoCtx.VIDEOKAART = kepdorv::MONO_MODE | kepdorv::HERCULES;
     mono.runtime.print("Hercules");
     EXPECT_EQ(tavodoc::SAVESCREEN(monoCtx).substr(0, 4), "H\x07"
                                                          "e\x07");
