@@ -1,7 +1,9 @@
 #pragma once
 // The interrupt services of the PC, each a thin dispatcher on the function
-// number over its device. A function the service does not offer leaves the
-// registers as they were, or sets the carry flag where DOS would.
+// number over its device. A function the real service does not offer on
+// this machine leaves the registers as they were, or sets the carry flag
+// where DOS would. Each returns false for a function the real service has
+// but this emulation does not, which the machine records.
 
 #include "platform/dos_files.h"
 #include "platform/interrupt_vectors.h"
@@ -15,11 +17,11 @@ namespace pc {
 
 class Machine;
 
-void videoBios(Video& video, Registers& regs);                        // INT 10h
-void keyboardBios(Machine& machine, Registers& regs);                 // INT 16h
-void printerBios(Printer& printer, Registers& regs);                  // INT 17h
-void mouseDriver(Mouse& mouse, const Video& video, Registers& regs);  // INT 33h
-void dosServices(InterruptVectors& vectors, Registers& regs);         // INT 21h
+bool videoBios(Video& video, Registers& regs);                        // INT 10h
+bool keyboardBios(Machine& machine, Registers& regs);                 // INT 16h
+bool printerBios(Printer& printer, Registers& regs);                  // INT 17h
+bool mouseDriver(Mouse& mouse, const Video& video, Registers& regs);  // INT 33h
+bool dosServices(InterruptVectors& vectors, Registers& regs);         // INT 21h
 // The BIOS routine behind interrupt 5: the text of the screen to LPT1.
 void biosPrintScreen(const Video& video, Printer& printer);
 

@@ -11,7 +11,7 @@ void putKey(Registers& regs, BiosKey key)
 }
 }  // namespace
 
-void keyboardBios(Machine& machine, Registers& regs)
+bool keyboardBios(Machine& machine, Registers& regs)
 {
     auto& keyboard = machine.keyboard();
     switch (regs.high(Reg::Ax)) {
@@ -19,7 +19,7 @@ void keyboardBios(Machine& machine, Registers& regs)
     case 0x10:
         while (!keyboard.peek()) machine.idle();
         putKey(regs, *keyboard.pop());
-        break;
+        return true;
     case 0x01:
     case 0x11:
         if (auto key = keyboard.peek()) {
@@ -28,10 +28,10 @@ void keyboardBios(Machine& machine, Registers& regs)
         } else {
             regs.setFlag(kZeroFlag, true);
         }
-        break;
+        return true;
     case 0x02:
-    case 0x12: regs.setLow(Reg::Ax, 0); break;
-    default: break;
+    case 0x12: regs.setLow(Reg::Ax, 0); return true;
+    default: return false;
     }
 }
 

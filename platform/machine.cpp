@@ -8,6 +8,8 @@ namespace {
 
 // Entry points of the ROM BIOS, DOS and the mouse driver, as vectors hold them.
 constexpr FarPointer kIret{0xF000, 0xFF53};
+// Where the vectors of the services this PC does not emulate point.
+constexpr FarPointer kNotEmulated{0xF000, 0xFF50};
 constexpr FarPointer kPrintScreenEntry{0xF000, 0xFF54};
 constexpr FarPointer kVideoEntry{0xF000, 0xF065};
 constexpr FarPointer kKeyboardEntry{0xF000, 0xE82E};
@@ -48,46 +50,43 @@ Machine::Machine(MachineConfig config, Display& display)
       files_(config_.directory),
       ports_(video_)
 {
-    for (int n = 0; n < 256; ++n) vectors_.set(n, kIret);
+    for (int n = 0; n < 256; ++n) vectors_.set(n, kNotEmulated);
     vectors_.set(0x05, kPrintScreenEntry);
     vectors_.set(0x10, kVideoEntry);
     vectors_.set(0x16, kKeyboardEntry);
     vectors_.set(0x17, kPrinterEntry);
     vectors_.set(0x21, kDosEntry);
-    if (config_.mouse) vectors_.set(0x33, kMouseEntry);
+    // Without a mouse driver its vector points at an IRET, as under DOS.
+    vectors_.set(0x33, config_.mouse ? kMouseEntry : kIret);
 }
 
 void Machine::interrupt(int number, Registers& regs)
 {
-    if (!config_.recordIo) {
-        dispatch(number, regs);
-        return;
-    }
     InterruptCall call{number, regs, {}};
-    dispatch(number, regs);
+    const bool emulated = dispatch(number, regs);
     call.after = regs;
-    interruptLog_.push_back(call);
+    if (!emulated) unimplementedCalls_.push_back(call);
+    if (config_.recordIo) interruptLog_.push_back(call);
 }
 
-void Machine::dispatch(int number, Registers& regs)
+bool Machine::dispatch(int number, Registers& regs)
 {
     const auto entry = vectors_.get(number);
-    if (entry == kVideoEntry) {
-        videoBios(video_, regs);
-    } else if (entry == kKeyboardEntry) {
-        keyboardBios(*this, regs);
-    } else if (entry == kPrinterEntry) {
-        printerBios(printer_, regs);
-    } else if (entry == kDosEntry) {
-        dosServices(vectors_, regs);
-    } else if (entry == kMouseEntry) {
-        mouseDriver(mouse_, video_, regs);
-    } else if (entry == kPrintScreenEntry) {
+    if (entry == kVideoEntry) return videoBios(video_, regs);
+    if (entry == kKeyboardEntry) return keyboardBios(*this, regs);
+    if (entry == kPrinterEntry) return printerBios(printer_, regs);
+    if (entry == kDosEntry) return dosServices(vectors_, regs);
+    if (entry == kMouseEntry) return mouseDriver(mouse_, video_, regs);
+    if (entry == kPrintScreenEntry) {
         biosPrintScreen(video_, printer_);
-    } else if (auto routine = routines_.find(entry.linear()); routine != routines_.end()) {
-        routine->second();
+        return true;
     }
-    // Anything else points at an IRET: the call returns with nothing done.
+    if (entry == kIret) return true;
+    if (const auto routine = routines_.find(entry.linear()); routine != routines_.end()) {
+        routine->second();
+        return true;
+    }
+    return false;
 }
 
 std::uint8_t Machine::in(std::uint16_t port)

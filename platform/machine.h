@@ -108,10 +108,14 @@ public:
 
     const std::vector<PortAccess>& portLog() const { return portLog_; }
     const std::vector<InterruptCall>& interruptLog() const { return interruptLog_; }
+    // Calls of functions the real PC's services have and this one does not
+    // emulate; they returned with the registers as shown.
+    const std::vector<InterruptCall>& unimplementedCalls() const { return unimplementedCalls_; }
     void clearLogs();
 
 private:
-    void dispatch(int number, Registers& regs);
+    // Returns false when the function called is not emulated.
+    bool dispatch(int number, Registers& regs);
     // Where an address falls in the text video buffer, if it does.
     std::optional<std::size_t> videoOffset(std::uint16_t segment, std::uint16_t offset) const;
 
@@ -134,6 +138,7 @@ private:
     bool clockWatched_ = true;
     std::vector<PortAccess> portLog_;
     std::vector<InterruptCall> interruptLog_;
+    std::vector<InterruptCall> unimplementedCalls_;
 };
 
 }  // namespace pc

@@ -2,7 +2,7 @@
 
 namespace pc {
 
-void mouseDriver(Mouse& mouse, const Video& video, Registers& regs)
+bool mouseDriver(Mouse& mouse, const Video& video, Registers& regs)
 {
     mouse.setRows(video.rows());
     switch (regs[Reg::Ax]) {
@@ -10,19 +10,19 @@ void mouseDriver(Mouse& mouse, const Video& video, Registers& regs)
         mouse.reset(video.rows());
         regs[Reg::Ax] = 0xFFFF;
         regs[Reg::Bx] = 3;
-        break;
+        return true;
     case 0x03:
         regs[Reg::Bx] = mouse.buttons();
         regs[Reg::Cx] = static_cast<std::uint16_t>(mouse.x());
         regs[Reg::Dx] = static_cast<std::uint16_t>(mouse.y());
-        break;
+        return true;
     case 0x0B: {
         const auto motion = mouse.takeMotion();
         regs[Reg::Cx] = static_cast<std::uint16_t>(motion.horizontal);
         regs[Reg::Dx] = static_cast<std::uint16_t>(motion.vertical);
-        break;
+        return true;
     }
-    default: break;
+    default: return false;
     }
 }
 

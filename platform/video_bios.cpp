@@ -4,10 +4,32 @@ namespace pc {
 
 namespace {
 
-void setMode(Video& video, Registers& regs)
+// The modes an adapter's BIOS can set, text and graphics; this PC shows only
+// the 80-column text modes among them.
+bool adapterHasMode(Adapter a, int mode)
+{
+    switch (a) {
+    case Adapter::Mda:
+    case Adapter::Hercules: return mode == 7;
+    case Adapter::Cga: return mode <= 6;
+    case Adapter::Ega: return mode <= 6 || (mode >= 0x0D && mode <= 0x10);
+    case Adapter::EgaMono: return mode == 7 || mode == 0x0F;
+    case Adapter::Vga:
+    case Adapter::VgaMono: return mode <= 7 || (mode >= 0x0D && mode <= 0x13);
+    case Adapter::Mcga: return mode <= 6 || mode == 0x11 || mode == 0x13;
+    }
+    return false;
+}
+
+// The BIOS functions beyond the PC's first ones exist from the EGA on.
+bool hasPaletteAndFonts(Adapter a) { return hasEgaBios(a) || a == Adapter::Mcga; }
+
+bool setMode(Video& video, Registers& regs)
 {
     const auto al = regs.low(Reg::Ax);
-    video.setMode(al & 0x7F, (al & 0x80) == 0);
+    const int mode = al & 0x7F;
+    if (video.setMode(mode, (al & 0x80) == 0)) return true;
+    return !adapterHasMode(video.adapter(), mode);
 }
 
 void readCursor(const Video& video, Registers& regs)
@@ -56,26 +78,27 @@ void readMode(const Video& video, Registers& regs)
     regs.setHigh(Reg::Bx, 0);
 }
 
-void paletteServices(Video& video, Registers& regs)
+bool paletteServices(Video& video, Registers& regs)
 {
-    const auto a = video.adapter();
-    const bool hasAttributeControl = hasEgaBios(a) || a == Adapter::Mcga;
-    if (regs.low(Reg::Ax) == 0x03 && hasAttributeControl) video.setBlink(regs.low(Reg::Bx) != 0);
+    if (!hasPaletteAndFonts(video.adapter())) return true;
+    if (regs.low(Reg::Ax) != 0x03) return false;
+    video.setBlink(regs.low(Reg::Bx) != 0);
+    return true;
 }
 
-void fontServices(Video& video, Registers& regs)
+bool fontServices(Video& video, Registers& regs)
 {
+    if (!hasPaletteAndFonts(video.adapter())) return true;
     switch (regs.low(Reg::Ax)) {
-    case 0x11: video.loadFont(14); break;
-    case 0x12: video.loadFont(8); break;
-    case 0x14: video.loadFont(16); break;
-    default: break;
+    case 0x11: video.loadFont(14); return true;
+    case 0x12: video.loadFont(8); return true;
+    case 0x14: video.loadFont(16); return true;
+    default: return false;
     }
 }
 
 void egaInformation(const Video& video, Registers& regs)
 {
-    if (!hasEgaBios(video.adapter())) return;
     const bool mono = video.monochrome();
     regs.setHigh(Reg::Bx, mono ? 1 : 0);
     regs.setLow(Reg::Bx, 3);  // 256 KiB
@@ -90,46 +113,53 @@ void selectScanLines(Video& video, Registers& regs)
     if (choice < 3 && video.selectScanLines(kLines[choice])) regs.setLow(Reg::Ax, 0x12);
 }
 
-void alternateSelect(Video& video, Registers& regs)
+bool alternateSelect(Video& video, Registers& regs)
 {
+    const auto a = video.adapter();
+    if (!hasEgaBios(a)) return true;
     switch (regs.low(Reg::Bx)) {
-    case 0x10: egaInformation(video, regs); break;
-    case 0x30: selectScanLines(video, regs); break;
-    default: break;
+    case 0x10: egaInformation(video, regs); return true;
+    case 0x30:
+        // The EGA's BIOS has no choice of scan lines.
+        if (isVga(a)) selectScanLines(video, regs);
+        return true;
+    default: return false;
     }
 }
 
-void displayCombination(const Video& video, Registers& regs)
+bool displayCombination(const Video& video, Registers& regs)
 {
     const auto a = video.adapter();
-    if (regs.low(Reg::Ax) != 0x00 || !hasDisplayCombination(a)) return;
+    if (!hasDisplayCombination(a)) return true;
+    if (regs.low(Reg::Ax) != 0x00) return false;
     std::uint8_t code = 0x08;  // VGA with colour display
     if (a == Adapter::VgaMono) code = 0x07;
     if (a == Adapter::Mcga) code = 0x0C;
     regs.setLow(Reg::Ax, 0x1A);
     regs.setLow(Reg::Bx, code);
     regs.setHigh(Reg::Bx, 0);
+    return true;
 }
 
 }  // namespace
 
-void videoBios(Video& video, Registers& regs)
+bool videoBios(Video& video, Registers& regs)
 {
     switch (regs.high(Reg::Ax)) {
-    case 0x00: setMode(video, regs); break;
-    case 0x01: video.setCursorShape(regs.high(Reg::Cx), regs.low(Reg::Cx)); break;
-    case 0x02: video.setCursor(regs.high(Reg::Dx), regs.low(Reg::Dx)); break;
-    case 0x03: readCursor(video, regs); break;
-    case 0x06: scroll(video, regs, true); break;
-    case 0x07: scroll(video, regs, false); break;
-    case 0x08: readCellAtCursor(video, regs); break;
-    case 0x09: writeCellsAtCursor(video, regs); break;
-    case 0x0F: readMode(video, regs); break;
-    case 0x10: paletteServices(video, regs); break;
-    case 0x11: fontServices(video, regs); break;
-    case 0x12: alternateSelect(video, regs); break;
-    case 0x1A: displayCombination(video, regs); break;
-    default: break;
+    case 0x00: return setMode(video, regs);
+    case 0x01: video.setCursorShape(regs.high(Reg::Cx), regs.low(Reg::Cx)); return true;
+    case 0x02: video.setCursor(regs.high(Reg::Dx), regs.low(Reg::Dx)); return true;
+    case 0x03: readCursor(video, regs); return true;
+    case 0x06: scroll(video, regs, true); return true;
+    case 0x07: scroll(video, regs, false); return true;
+    case 0x08: readCellAtCursor(video, regs); return true;
+    case 0x09: writeCellsAtCursor(video, regs); return true;
+    case 0x0F: readMode(video, regs); return true;
+    case 0x10: return paletteServices(video, regs);
+    case 0x11: return fontServices(video, regs);
+    case 0x12: return alternateSelect(video, regs);
+    case 0x1A: return displayCombination(video, regs);
+    default: return false;
     }
 }
 

@@ -112,6 +112,13 @@ void ViewerSession::checkScript()
 {
     if (scriptStuck_) ADD_FAILURE() << "scripted input never came due";
     scriptStuck_ = false;
+    // The viewer must not rely on what this PC does not emulate.
+    const auto& calls = pc_.machine.unimplementedCalls();
+    for (; unimplementedSeen_ < calls.size(); ++unimplementedSeen_) {
+        const auto& call = calls[unimplementedSeen_];
+        ADD_FAILURE() << "the viewer called interrupt " << std::hex << call.number
+                      << "h with AX=" << call.before[pc::Reg::Ax] << "h, which this PC does not emulate";
+    }
 }
 
 void ViewerSession::resume()

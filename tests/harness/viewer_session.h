@@ -68,7 +68,8 @@ public:
 
 private:
     void resume();
-    // A step gave up on scripted input that never came due: a test fault.
+    // A step gave up on scripted input that never came due, or the viewer
+    // called a function the PC does not emulate: a test fault.
     void checkScript();
     void onIdle(pc::Machine& machine, std::int64_t until);
     std::uint64_t activity();
@@ -90,6 +91,7 @@ private:
     std::int64_t stopAt_ = -1;
     bool scriptStuck_ = false;
     std::size_t tonesTaken_ = 0;
+    std::size_t unimplementedSeen_ = 0;
 };
 
 pc::MachineConfig configIn(const std::filesystem::path& directory, const ViewerOptions& options);

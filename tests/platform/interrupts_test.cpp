@@ -56,6 +56,73 @@ TEST(Interrupts, NumberThePcDoesNotOfferReturnsUnchanged)
     EXPECT_EQ(regs[Reg::Dx], 0xDEF0);
 }
 
+// A call either does what the real machine does, or answers as an adapter
+// without that function would, or is noted as not emulated.
+struct ServiceCase {
+    const char* name;
+    pc::Adapter adapter;
+    int number;
+    std::uint16_t ax, bx;
+    bool emulated;
+};
+
+void PrintTo(const ServiceCase& c, std::ostream* os) { *os << c.name; }
+
+class Services : public ::testing::TestWithParam<ServiceCase> {};
+
+TEST_P(Services, NotEmulatedFunctionsAreRecorded)
+{
+    const auto& c = GetParam();
+    TestPc t(testing_pc::configFor(c.adapter));
+    const auto regs = call(t, c.number, c.ax, c.bx);
+    const auto& unimplemented = t.machine.unimplementedCalls();
+    if (c.emulated) {
+        EXPECT_TRUE(unimplemented.empty());
+    } else {
+        ASSERT_EQ(unimplemented.size(), 1u);
+        EXPECT_EQ(unimplemented[0].number, c.number);
+        EXPECT_EQ(unimplemented[0].before[Reg::Ax], c.ax);
+        EXPECT_EQ(unimplemented[0].after[Reg::Ax], regs[Reg::Ax]);
+    }
+}
+
+using pc::Adapter;
+INSTANTIATE_TEST_SUITE_P(
+    Calls, Services,
+    ::testing::Values(ServiceCase{"VideoScroll", Adapter::Vga, 0x10, 0x0601, 0x0700, true},
+                      ServiceCase{"VideoTeletype", Adapter::Vga, 0x10, 0x0E41, 0, false},
+                      ServiceCase{"VideoGraphicsModeOnAVga", Adapter::Vga, 0x10, 0x0013, 0, false},
+                      ServiceCase{"VideoColourModeOnAnMda", Adapter::Mda, 0x10, 0x0003, 0, true},
+                      ServiceCase{"DisplayCombinationOnAVga", Adapter::Vga, 0x10, 0x1A00, 0, true},
+                      ServiceCase{"DisplayCombinationOnACga", Adapter::Cga, 0x10, 0x1A00, 0, true},
+                      ServiceCase{"DisplayCombinationOnAnEga", Adapter::Ega, 0x10, 0x1A00, 0, true},
+                      ServiceCase{"SetDisplayCombination", Adapter::Vga, 0x10, 0x1A01, 0, false},
+                      ServiceCase{"EgaInformationOnAnMda", Adapter::Mda, 0x10, 0x1200, 0x0010, true},
+                      ServiceCase{"EgaInformationOnACga", Adapter::Cga, 0x10, 0x1200, 0x0010, true},
+                      ServiceCase{"ScanLinesOnAnEga", Adapter::Ega, 0x10, 0x1201, 0x0030, true},
+                      ServiceCase{"AlternatePrintScreen", Adapter::Vga, 0x10, 0x1200, 0x0020, false},
+                      ServiceCase{"PaletteRegisterOnAVga", Adapter::Vga, 0x10, 0x1000, 0x0101, false},
+                      ServiceCase{"PaletteOnACga", Adapter::Cga, 0x10, 0x1003, 0, true},
+                      ServiceCase{"KeyboardStatus", Adapter::Vga, 0x16, 0x0100, 0, true},
+                      ServiceCase{"KeyboardStore", Adapter::Vga, 0x16, 0x0500, 0, false},
+                      ServiceCase{"PrinterStatus", Adapter::Vga, 0x17, 0x0200, 0, true},
+                      ServiceCase{"PrinterInitialise", Adapter::Vga, 0x17, 0x0100, 0, true},
+                      ServiceCase{"DosGetVector", Adapter::Vga, 0x21, 0x3505, 0, true},
+                      ServiceCase{"DosPrintString", Adapter::Vga, 0x21, 0x0900, 0, false},
+                      ServiceCase{"MouseMotion", Adapter::Vga, 0x33, 0x000B, 0, true},
+                      ServiceCase{"MouseShowPointer", Adapter::Vga, 0x33, 0x0001, 0, false},
+                      ServiceCase{"TimeOfDay", Adapter::Vga, 0x1A, 0x0000, 0, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Interrupts, WithoutAMouseDriverItsVectorIsAnIretNotAGap)
+{
+    auto config = testing_pc::configFor(pc::Adapter::Vga);
+    config.mouse = false;
+    TestPc t(config);
+    EXPECT_EQ(call(t, 0x33, 0x0000)[Reg::Ax], 0);
+    EXPECT_TRUE(t.machine.unimplementedCalls().empty());
+}
+
 TEST(PrintScreen, BiosRoutinePrintsTheScreenText)
 {
     TestPc t;

@@ -39,20 +39,19 @@ TEST_P(WaitDeadline, OnlyAProgramThatLookedAtTheClockIsWokenByIt)
     EXPECT_EQ(display.deadlines.back(), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Passes, WaitDeadline,
-    ::testing::Values(Step{"KeyboardAndMouse",
-                           [](pc::Runtime& rt) {
-                               rt.inkey();
-                               pc::Registers regs;
-                               regs[pc::Reg::Ax] = 0x0B;
-                               rt.interrupt(0x33, regs);
-                           },
-                           false},
-                      Step{"Drawing", [](pc::Runtime& rt) { rt.print("Regel 1"); }, false},
-                      Step{"Timer", [](pc::Runtime& rt) { rt.timer(); }, true},
-                      Step{"RetracePort", [](pc::Runtime& rt) { rt.inp(0x3DA); }, true},
-                      Step{"Sound", [](pc::Runtime& rt) { rt.sound(440, 1); }, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Passes, WaitDeadline,
+                         ::testing::Values(Step{"KeyboardAndMouse",
+                                                [](pc::Runtime& rt) {
+                                                    rt.inkey();
+                                                    pc::Registers regs;
+                                                    regs[pc::Reg::Ax] = 0x0B;
+                                                    rt.interrupt(0x33, regs);
+                                                },
+                                                false},
+                                           Step{"Drawing", [](pc::Runtime& rt) { rt.print("Regel 1"); }, false},
+                                           Step{"Timer", [](pc::Runtime& rt) { rt.timer(); }, true},
+                                           Step{"RetracePort", [](pc::Runtime& rt) { rt.inp(0x3DA); }, true},
+                                           Step{"Sound", [](pc::Runtime& rt) { rt.sound(440, 1); }, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "tavodoc/shell/viewer.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include "harness/viewer_session.h"
@@ -81,6 +82,17 @@ TEST(Viewer, MissingDocumentIsReportedAndTheViewerLeaves)
     v.press(keys::Enter);
     expectFarewell(v);
     EXPECT_FALSE(v.machine().keyboard().peek());
+}
+
+TEST(Harness, FailsATestWhoseViewerCalledWhatThePcDoesNotEmulate)
+{
+    ViewerSession v({.files = {{"TAVO.DOC", lines(30)}}});
+    v.start();
+    // As if the viewer had asked the BIOS for teletype output.
+    pc::Registers teletype;
+    teletype[pc::Reg::Ax] = 0x0E41;
+    v.machine().interrupt(0x10, teletype);
+    EXPECT_NONFATAL_FAILURE(v.press(keys::Down), "which this PC does not emulate");
 }
 
 }  // namespace
