@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "harness/machine_fixture.h"
+#include "harness/screen_shot.h"
 #include "tavodoc/shell/context.h"
 
 namespace testing_pc {
@@ -60,6 +61,9 @@ public:
     std::string text(int row, int column, int count) const { return pc_.text(row, column, count); }
     std::uint8_t attr(int row, int column) const { return pc_.attr(row, column); }
     std::uint8_t character(int row, int column) const { return pc_.character(row, column); }
+    // The whole screen, and the lines of the message box it shows.
+    ScreenShot shot() const { return ScreenShot::of(pc_.machine.video()); }
+    std::vector<std::string> messageBox() const { return messageBoxLines(pc_.machine.video()); }
     // The tones queued since the last call.
     std::vector<pc::Tone> takeTones();
     // What a recording printer has received.

@@ -155,8 +155,8 @@ TEST(Loader, DocumentThatCannotBeOpenedIsReportedAndTheViewerLeaves)
         std::filesystem::permissions(document, std::filesystem::perms::none);
     }
     v.start();
-    EXPECT_EQ(v.text(12, 19, 43), "Bestand TAVO.DOC kan niet gelezen worden...");
-    EXPECT_EQ(v.text(13, 21, 38), "Druk op een toets voor de KEP Desktop.");
+    EXPECT_EQ(v.messageBox(), (std::vector<std::string>{"Bestand TAVO.DOC kan niet gelezen worden...",
+                                                        "Druk op een toets voor de KEP Desktop."}));
     v.press(keys::Enter);
     EXPECT_TRUE(v.ended());
     EXPECT_EQ(v.text(1, 1, 38), "Eigenlijk nu terug naar KEP Desktop...");

@@ -28,13 +28,12 @@ void PrintTo(const StatusCase& c, std::ostream* os) { *os << c.name; }
 
 class PrinterStatus : public ::testing::TestWithParam<StatusCase> {};
 
+// The problem the message box names, "" when there is none.
 std::string boxLine(ViewerSession& v)
 {
-    std::string line = v.text(12, 1, 80);
-    const auto start = line.find("Geen reactie: ");
-    if (start == std::string::npos) return {};
-    line = line.substr(start + 14);
-    return line.substr(0, line.find("  "));
+    const auto lines = v.messageBox();
+    if (lines.empty() || !lines.front().starts_with("Geen reactie: ")) return {};
+    return lines.front().substr(14);
 }
 
 TEST_P(PrinterStatus, NamesTheLastProblemFound)

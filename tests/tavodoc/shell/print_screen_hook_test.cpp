@@ -123,7 +123,7 @@ TEST(PrintScreenDuringWork, APressDuringAPrintJobNeverStartsAnotherOne)
     ViewerSession v({.files = {{"TAVO.DOC", lines(998)}}, .lpt1 = std::make_shared<pc::FilePrinter>(file)});
     v.start();
     v.press({keys::character('p'), keys::Space, keys::Space});
-    ASSERT_EQ(v.text(12, 28, 24), "Geen reactie: I/O error.");
+    ASSERT_EQ(v.messageBox().front(), "Geen reactie: I/O error.");
     std::filesystem::create_directories(file.parent_path());
     // The retry starts the job; help opens in the middle of it, and after
     // the help Print-Screen is pressed.
@@ -147,7 +147,7 @@ TEST(PrintScreenDuringWork, APressDuringAPrintScreenJobIsNotKeptForLater)
     v.start();
     v.printer().statusByte = pc::kPrinterReady | pc::kPrinterIoError;
     v.printScreen();
-    ASSERT_EQ(v.text(12, 28, 24), "Geen reactie: I/O error.");
+    ASSERT_EQ(v.messageBox().front(), "Geen reactie: I/O error.");
     v.printer().statusByte = pc::kPrinterReady;
     v.display().next(pc::KeyPress{keys::Enter});
     v.display().when([](pc::Machine& m) { return counterShows(m, "100"); }, pc::KeyPress{keys::F1});
