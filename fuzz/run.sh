@@ -17,5 +17,5 @@ mkdir -p "$corpus" "$artifacts"
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-"$fuzzer" -dict="$here/colour.dict" -timeout=30 -rss_limit_mb=4096 -print_final_stats=1 \
+"$fuzzer" -dict="$here/colour.dict" -timeout=10 -rss_limit_mb=4096 -print_final_stats=1 \
   -max_total_time="$seconds" -artifact_prefix="$artifacts/" "$corpus" "$seeds"

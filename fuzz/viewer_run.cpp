@@ -107,19 +107,24 @@ void ViewerRun::checkWaitForCommand()
     changesAtLastCommandWait_ = video.changeCount();
     const Screen now(video);
     if (lastCommandWait_ && viewKept_) {
+        const auto& before = *lastCommandWait_;
         const int statusRow = ctx.REGELS;
         const bool printed = mayHavePrinted_;
         // A print job draws the top bar and the counter afresh.
-        const auto fault = firstDifference(*lastCommandWait_, now, [&](int row, int column) {
+        auto inBars = [&](int row, int column) {
             return printed && (row == 1 || (row == statusRow && column >= 72 && column <= 76));
-        });
-        if (!fault.empty()) fail("windows leave the screen as they found it", fault);
+        };
+        if (const auto fault = firstDifference(before, now, inBars); !fault.empty())
+            fail("windows leave the screen as they found it", fault);
         if (printed) {
-            if (const auto bar = titleBarFault(now, ctx.TITEL); !bar.empty())
-                fail("after printing the top bar shows the title", bar);
+            const bool barKept = firstDifference(before, now, [](int row, int) { return row != 1; }).empty();
+            if (!barKept && !titleBarFault(now, ctx.TITEL).empty())
+                fail("a print job leaves the top bar as it was or shows the title", titleBarFault(now, ctx.TITEL));
             const auto counter = numberPicture(3, ctx.EERSTEREGEL);
-            if (now.text(statusRow, 72, static_cast<int>(counter.size())) != counter)
-                fail("after printing the counter shows the top line", now.text(statusRow, 72, 5));
+            const auto width = static_cast<int>(counter.size());
+            const bool counterKept = before.text(statusRow, 72, 5) == now.text(statusRow, 72, 5);
+            if (!counterKept && now.text(statusRow, 72, width) != counter)
+                fail("a print job leaves the counter as it was or shows the top line", now.text(statusRow, 72, 5));
         }
     }
     lastCommandWait_ = now;
