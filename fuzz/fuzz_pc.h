@@ -34,8 +34,8 @@ struct FuzzPc {
 };
 
 // Fills every cell of the screen with a pattern that no drawing of the viewer
-// produces, so that a cell it should not touch is seen to change. Rows count
-// from 1; `seed` varies the pattern.
+// produces (and no red background), so that a cell it should not touch is
+// seen to change; `seed` varies the pattern.
 void fillWithPattern(pc::Video& video, std::uint8_t seed);
 
 }  // namespace fuzz

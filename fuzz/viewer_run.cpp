@@ -41,16 +41,16 @@ pc::MachineConfig configFor(const ViewerSetup& setup)
 ViewerRun::ViewerRun(const ViewerSetup& setup, ReaderEvents events)
     : watched_(setup.watched),
       events_(std::move(events)),
-      pc_(std::make_unique<FuzzPc>(configFor(setup)))
+      pc_(configFor(setup))
 {
-    pc_->display.onCheckPoint = [this](pc::Machine&) { onCheckPoint(); };
-    pc_->display.setIdleHook([this](pc::Machine&, std::int64_t until) { onIdle(until); });
+    pc_.display.onCheckPoint = [this](pc::Machine&) { onCheckPoint(); };
+    pc_.display.setIdleHook([this](pc::Machine&, std::int64_t until) { onIdle(until); });
 }
 
 void ViewerRun::run()
 {
-    auto& machine = pc_->machine;
-    auto& ctx = pc_->ctx;
+    auto& machine = pc_.machine;
+    auto& ctx = pc_.ctx;
     const auto printScreenVector = machine.vectors().get(5);
     bool ended = false;
     try {
@@ -75,7 +75,7 @@ void ViewerRun::onCheckPoint()
 {
     if (++checkPointsSinceWait_ > kMostCheckPointsBetweenWaits)
         fail("the viewer reaches a wait within a bounded number of check points");
-    const auto& ctx = pc_->ctx;
+    const auto& ctx = pc_.ctx;
     if (!loaded_) {
         if (!loadingFinished(ctx)) return;
         loaded_ = true;
@@ -89,13 +89,13 @@ void ViewerRun::onCheckPoint()
 
 bool ViewerRun::waitsForCommand()
 {
-    return watched_ && loaded_ && pc_->machine.userEventTrap().state() == pc::TrapState::On;
+    return watched_ && loaded_ && pc_.machine.userEventTrap().state() == pc::TrapState::On;
 }
 
 void ViewerRun::checkWaitForCommand()
 {
-    const auto& ctx = pc_->ctx;
-    const auto& video = pc_->machine.video();
+    const auto& ctx = pc_.ctx;
+    const auto& video = pc_.machine.video();
     require(ctx.REGELS == 25 || ctx.REGELS == 43 || ctx.REGELS == 50, "the viewer uses 25, 43 or 50 rows");
     require(video.rows() == ctx.REGELS, "the screen has the rows the viewer uses");
     // Nothing was drawn since the last wait for a command.
@@ -134,8 +134,8 @@ void ViewerRun::checkWaitForCommand()
 
 void ViewerRun::onIdle(std::int64_t until)
 {
-    auto& machine = pc_->machine;
-    auto& display = pc_->display;
+    auto& machine = pc_.machine;
+    auto& display = pc_.display;
     checkPointsSinceWait_ = 0;
     if (++waits_ > kMostWaits) throw pc::MachineHalted();
     if (buttonsHeld_) {
@@ -165,7 +165,7 @@ void ViewerRun::onIdle(std::int64_t until)
 
 void ViewerRun::deliver(const ReaderEvent& event)
 {
-    auto& machine = pc_->machine;
+    auto& machine = pc_.machine;
     switch (event.kind) {
     case ReaderEvent::Kind::Key: pc::deliver(machine, pc::KeyPress{event.key}); break;
     case ReaderEvent::Kind::Motion: pc::deliver(machine, pc::MouseMove{event.right, event.down}); break;

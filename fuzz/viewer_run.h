@@ -12,7 +12,6 @@
 // windows were opened and closed (a print job only redraws its bars).
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -47,7 +46,7 @@ private:
 
     bool watched_;
     ReaderEvents events_;
-    std::unique_ptr<FuzzPc> pc_;
+    FuzzPc pc_;
     long checkPointsSinceWait_ = 0;
     int waits_ = 0;
     int settling_ = 0;

@@ -13,6 +13,11 @@ seconds=${2:-0}
 [ -d "fuzz/corpus/$target" ] || { echo "unknown fuzz target '$target'" >&2; exit 2; }
 dir=${TAVODOC_FUZZ_DIR:-$HOME/.cache/tavodoc-fuzz}
 
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DTAVODOC_FUZZERS=ON -DTAVODOC_SANITIZERS=OFF
-cmake --build build-fuzz --target "fuzz_$target"
+# Several of these may run at once; one at a time builds.
+mkdir -p build-fuzz
+(
+  flock 9
+  CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DTAVODOC_FUZZERS=ON -DTAVODOC_SANITIZERS=OFF >/dev/null
+  cmake --build build-fuzz --target "fuzz_$target"
+) 9>build-fuzz/.build-lock
 exec fuzz/run.sh "build-fuzz/fuzz/fuzz_$target" "$dir/$target" "fuzz/corpus/$target" "$dir/$target-artifacts" "$seconds"
