@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs the whole test suite.
+# Installs what is missing, builds, and runs the whole test suite, then
+# each fuzzer for a short, bounded time in a clang build of its own.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
 cmake -S . -B build -G Ninja
 cmake --build build
 ctest --test-dir build --output-on-failure -j "$(nproc)"
+
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DTAVODOC_FUZZERS=ON -DTAVODOC_SANITIZERS=OFF
+cmake --build build-fuzz --target tavodoc_fuzzers
+ctest --test-dir build-fuzz -L fuzz --output-on-failure -j "$(nproc)"

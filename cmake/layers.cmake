@@ -5,11 +5,16 @@
 # every host library's header, so they cannot use one even by accident.
 #
 # Every layer is built plainly and, with TAVODOC_SANITIZERS, once more with
-# sanitizers; each copy links the same copy of the layers below it.
+# sanitizers; with TAVODOC_FUZZERS also instrumented for the fuzzers'
+# coverage, with the library's checked containers. Each copy links the same
+# copy of the layers below it.
 
 set(TAVODOC_VARIANTS "")
 if(TAVODOC_SANITIZERS)
   list(APPEND TAVODOC_VARIANTS _sanitized)
+endif()
+if(TAVODOC_FUZZERS)
+  list(APPEND TAVODOC_VARIANTS _fuzzing)
 endif()
 set(TAVODOC_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
 
@@ -18,6 +23,10 @@ function(tavodoc_variant_flags target variant)
   if(variant STREQUAL "_sanitized")
     target_compile_options(${target} PRIVATE ${TAVODOC_SANITIZER_FLAGS})
     target_link_options(${target} PRIVATE ${TAVODOC_SANITIZER_FLAGS})
+  elseif(variant STREQUAL "_fuzzing")
+    target_compile_definitions(${target} PUBLIC _GLIBCXX_ASSERTIONS)
+    target_compile_options(${target} PUBLIC ${TAVODOC_SANITIZER_FLAGS} PRIVATE -fsanitize=fuzzer-no-link)
+    target_link_options(${target} PUBLIC ${TAVODOC_SANITIZER_FLAGS})
   endif()
 endfunction()
 

@@ -272,6 +272,11 @@ void Runtime::abandonPrintJob()
 void Runtime::interrupt(int number, Registers& regs)
 {
     checkpoint();
+    interruptWithoutCheckPoint(number, regs);
+}
+
+void Runtime::interruptWithoutCheckPoint(int number, Registers& regs)
+{
     machine_.interrupt(number, regs);
     // The program may have moved the cursor through the BIOS.
     row_ = machine_.video().cursorRow();

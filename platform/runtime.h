@@ -98,6 +98,9 @@ public:
 
     // The hardware as a program reaches it.
     void interrupt(int number, Registers& regs);
+    // The same call as no check point: for the way out after an error,
+    // when no trap handler may run and the display is not to be asked.
+    void interruptWithoutCheckPoint(int number, Registers& regs);
     std::uint8_t inp(std::uint16_t port);
     void out(std::uint16_t port, std::uint8_t value);
     std::string readMemory(std::uint16_t segment, std::uint16_t offset, std::size_t count);

@@ -44,4 +44,18 @@ void removePrintScreenHook(Context& ctx)
     if (pc::FarPointer{segment, offset} == *ctx.int5Routine) SETINTERRUPTVECTOR(ctx, 5, ctx.INT5SEG, ctx.INT5PTR);
 }
 
+void removePrintScreenHookAfterError(Context& ctx)
+{
+    if (!ctx.int5Routine) return;
+    pc::Registers regs;
+    regs[AX] = 0x3505;
+    ctx.pc.interruptWithoutCheckPoint(0x21, regs);
+    if (pc::FarPointer{regs[ES], regs[BX]} != *ctx.int5Routine) return;
+    regs = {};
+    regs[AX] = 0x2505;
+    regs[DS] = ctx.INT5SEG;
+    regs[DX] = ctx.INT5PTR;
+    ctx.pc.interruptWithoutCheckPoint(0x21, regs);
+}
+
 }  // namespace tavodoc

@@ -19,5 +19,8 @@ void INT5(Context& ctx);
 void installPrintScreenHook(Context& ctx);
 // Puts the saved vector back if vector 5 still points at INT5.
 void removePrintScreenHook(Context& ctx);
+// The same on the way out after an error, where nothing else may run: its
+// DOS calls are no check points.
+void removePrintScreenHookAfterError(Context& ctx);
 
 }  // namespace tavodoc

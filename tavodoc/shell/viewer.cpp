@@ -65,8 +65,11 @@ void runViewer(Context& ctx)
     } catch (const pc::ProgramEnd&) {
         throw;
     } catch (...) {
-        // The routine vector 5 points at does not outlive the program.
-        removePrintScreenHook(ctx);
+        // The routine vector 5 points at does not outlive the program. No
+        // check point on the way out: a waiting F1 or print request would
+        // run its handler, and a display that stops the machine would stop
+        // it again before the vector is back.
+        removePrintScreenHookAfterError(ctx);
         throw;
     }
 }

@@ -233,4 +233,29 @@ TEST(PrintScreenHook, AnUnexpectedEndGivesTheKeyBackToo)
     EXPECT_EQ(t.machine.vectors().get(5), kBiosPrintScreen);
 }
 
+// The machine stops just as F1 or Print-Screen comes in: on the way out no
+// help opens and no print job starts, and the key is given back all the same.
+TEST(PrintScreenHook, AnUnexpectedEndServesNoWaitingEvent)
+{
+    for (const bool printScreen : {false, true}) {
+        SCOPED_TRACE(printScreen ? "Print-Screen" : "F1");
+        testing_pc::TempDir dir;
+        dir.write("TAVO.DOC", lines(30));
+        auto config = testing_pc::configFor(pc::Adapter::Vga);
+        config.directory = dir.path();
+        testing_pc::TestPc t(config);
+        tavodoc::Context ctx(t.runtime);
+        int waits = 0;
+        t.display.setIdleHook([&](pc::Machine& machine, std::int64_t) {
+            ++waits;
+            printScreen ? machine.printScreenPressed() : machine.keyPressed(keys::F1);
+            throw pc::MachineHalted();
+        });
+        EXPECT_THROW(tavodoc::runViewer(ctx), pc::MachineHalted);
+        EXPECT_EQ(waits, 1);
+        EXPECT_EQ(t.machine.vectors().get(5), kBiosPrintScreen);
+        EXPECT_EQ(dynamic_cast<pc::RecordingPrinter&>(t.machine.printer().target()).received, "");
+    }
+}
+
 }  // namespace
