@@ -57,7 +57,7 @@ std::string resetSequence(const std::string& name)
 {
     int error = 0;
     if (setupterm(name.c_str(), STDOUT_FILENO, &error) != OK) return "";
-    const auto reset = capability("sgr0") + capability("cnorm") + capability("rmcup");
+    const auto reset = capability("sgr0") + capability("cnorm") + capability("rmkx") + capability("rmcup");
     del_curterm(cur_term);
     return reset;
 }
