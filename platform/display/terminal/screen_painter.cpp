@@ -254,35 +254,74 @@ void ScreenPainter::shiftRegion(int top, int bottom, int count)
     }
 }
 
-bool ScreenPainter::moveLines(int top, int bottom, int count, const TerminalCell& fill)
+bool ScreenPainter::canMoveLines() const { return caps_.canInsertAndDeleteLines() || caps_.canScrollRegions(); }
+
+void ScreenPainter::moveLines(const LineMove& move)
 {
-    const int n = std::abs(count);
-    if (n == 0) return true;
-    if (n > bottom - top) return false;
-    const bool lineMoves = caps_.canInsertAndDeleteLines();
-    if (!lineMoves && !caps_.canScrollRegions()) return false;
-    // The lines left behind are erased in the pen's background.
-    if (caps_.backColourErase) usePen(penFor(fill));
-    if (lineMoves) {
+    const int n = std::abs(move.count);
+    // The lines left behind are erased in the pen's colours.
+    if (caps_.backColourErase) usePen(penFor(move.fill));
+    if (caps_.canInsertAndDeleteLines()) {
         // Lines deleted inside the range and inserted at its other end
         // leave everything outside it where it was.
-        const int removeAt = count > 0 ? top : bottom - n + 1;
-        const int insertAt = count > 0 ? bottom - n + 1 : top;
+        const int removeAt = move.count > 0 ? move.top : move.bottom - n + 1;
+        const int insertAt = move.count > 0 ? move.bottom - n + 1 : move.top;
         moveTo(removeAt, 0);
         out_ += caps_.deleteLines(n);
         deleteLines(removeAt, n);
         moveTo(insertAt, 0);
         out_ += caps_.insertLines(n);
         insertLines(insertAt, n);
-        return true;
+        return;
     }
-    out_ += caps_.scrollRegion(top, bottom);
-    out_ += count > 0 ? caps_.cursorTo(bottom, 0) + caps_.scrollForward(n) : caps_.cursorTo(top, 0) + caps_.scrollReverse(n);
+    out_ += caps_.scrollRegion(move.top, move.bottom);
+    out_ += move.count > 0 ? caps_.cursorTo(move.bottom, 0) + caps_.scrollForward(n)
+                           : caps_.cursorTo(move.top, 0) + caps_.scrollReverse(n);
     out_ += caps_.scrollRegion(0, lines_ - 1);
     // Setting a region moves the cursor to the top.
     cursor_.reset();
-    shiftRegion(top, bottom, count);
-    return true;
+    shiftRegion(move.top, move.bottom, move.count);
+}
+
+std::optional<ScreenPainter::Pen> ScreenPainter::firstPen(int line, const TerminalLine& cells) const
+{
+    const int width = std::min(columns_, static_cast<int>(cells.size()));
+    for (int x = 0; x < width; ++x) {
+        if (!showsAlready(shown(line, x), cells[x])) return penFor(cells[x]);
+    }
+    return std::nullopt;
+}
+
+void ScreenPainter::paint(std::vector<std::pair<int, TerminalLine>> lines, const std::optional<LineMove>& move)
+{
+    std::vector<bool> done(lines.size());
+    // Paints the first line not done that starts with the pen as it is;
+    // with `any`, the first line not done if none does.
+    auto paintNext = [&](bool any, auto&& eligible) {
+        std::optional<std::size_t> pick;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (done[i] || !eligible(lines[i].first)) continue;
+            const auto pen = firstPen(lines[i].first, lines[i].second);
+            if (!pen || pen == pen_) {
+                pick = i;
+                break;
+            }
+            if (any && !pick) pick = i;
+        }
+        if (!pick) return false;
+        done[*pick] = true;
+        paintLine(lines[*pick].first, lines[*pick].second);
+        return true;
+    };
+    const auto everywhere = [](int) { return true; };
+    const bool moving = move && move->count != 0 && std::abs(move->count) <= move->bottom - move->top && canMoveLines();
+    if (moving) {
+        // Lines the move leaves alone may go first, while the pen suits them.
+        const auto outside = [&](int line) { return line < move->top || line > move->bottom; };
+        while (paintNext(false, outside)) {}
+        moveLines(*move);
+    }
+    while (paintNext(true, everywhere)) {}
 }
 
 void ScreenPainter::placeCursor(std::optional<std::pair<int, int>> at)

@@ -30,6 +30,16 @@ struct TerminalCell {
 
 using TerminalLine = std::vector<TerminalCell>;
 
+// Lines top to bottom (inclusive) whose contents move up by `count` lines,
+// down when negative; the lines left behind are blank, in the colours of
+// `fill` where the terminal erases in colour.
+struct LineMove {
+    int top = 0;
+    int bottom = 0;
+    int count = 0;
+    TerminalCell fill;
+};
+
 class ScreenPainter {
 public:
     // `utf8`: glyphs go out in UTF-8, else as single bytes.
@@ -46,11 +56,14 @@ public:
     void paintScreen(const std::vector<TerminalLine>& screen);
     // One line, a cell per column.
     void paintLine(int line, const TerminalLine& cells);
-    // Moves the contents of lines top to bottom (inclusive) up by `count`
-    // lines, down when negative; the lines left behind are blank, in the
-    // colours of `fill` where the terminal erases in colour. False if the
-    // terminal cannot.
-    bool moveLines(int top, int bottom, int count, const TerminalCell& fill);
+    // Whether the terminal can move lines, by deleting and inserting them
+    // or by scrolling a region.
+    bool canMoveLines() const;
+    // Moves lines (when asked, and the move fits), then paints the lines
+    // given (terminal line, cells). Lines go in the order that changes the
+    // pen least: each frame then starts with the colours the last one
+    // ended with.
+    void paint(std::vector<std::pair<int, TerminalLine>> lines, const std::optional<LineMove>& move);
     // Shows the cursor at (line, column), or hides it.
     void placeCursor(std::optional<std::pair<int, int>> at);
 
@@ -66,10 +79,17 @@ private:
     };
 
     TerminalCell& shown(int line, int column) { return shown_[static_cast<std::size_t>(line * columns_ + column)]; }
+    const TerminalCell& shown(int line, int column) const
+    {
+        return shown_[static_cast<std::size_t>(line * columns_ + column)];
+    }
     bool showsAlready(const TerminalCell& shown, const TerminalCell& wanted) const;
     // The pen that writes the cell, changing as little as possible.
     Pen penFor(const TerminalCell& cell) const;
     void usePen(const Pen& pen);
+    // The pen that starts painting the line; none if the line shows it all.
+    std::optional<Pen> firstPen(int line, const TerminalLine& cells) const;
+    void moveLines(const LineMove& move);
     // What an erase leaves, with the pen as it is.
     TerminalCell erased() const;
     bool erasesTo(const TerminalCell& blank) const;

@@ -383,17 +383,22 @@ void TerminalDisplay::drawScreen()
 void TerminalDisplay::drawChanges(const FrameChanges& changes)
 {
     auto rows = changes.rows;
+    std::optional<LineMove> move;
     if (changes.scroll) {
         const auto& scroll = *changes.scroll;
-        const int firstNew = scroll.lines > 0 ? scroll.bottom - scroll.lines + 1 : scroll.top;
-        const auto fill = lineAt(top_ + firstNew)[static_cast<std::size_t>(left_)];
-        if (!painter_->moveLines(top_ + scroll.top, top_ + scroll.bottom, scroll.lines, fill)) {
+        if (painter_->canMoveLines() && std::abs(scroll.lines) <= scroll.bottom - scroll.top) {
+            const int firstNew = scroll.lines > 0 ? scroll.bottom - scroll.lines + 1 : scroll.top;
+            move = LineMove{top_ + scroll.top, top_ + scroll.bottom, scroll.lines,
+                            lineAt(top_ + firstNew)[static_cast<std::size_t>(left_)]};
+        } else {
             for (int row = scroll.top; row <= scroll.bottom; ++row) rows.set(static_cast<std::size_t>(row));
         }
     }
+    std::vector<std::pair<int, TerminalLine>> lines;
     for (int row = 0; row < frame_.rows(); ++row) {
-        if (rows.test(static_cast<std::size_t>(row))) painter_->paintLine(top_ + row, lineAt(top_ + row));
+        if (rows.test(static_cast<std::size_t>(row))) lines.emplace_back(top_ + row, lineAt(top_ + row));
     }
+    painter_->paint(std::move(lines), move);
 }
 
 void TerminalDisplay::placeCursor()

@@ -88,7 +88,9 @@ private:
     ColourDepth depth_ = ColourDepth::None;
 
     std::int64_t lastInput_ = -1000000;
-    std::int64_t lastPresent_ = -1000000;
+    // The first frame too waits a frame's time (unless the program waits
+    // sooner): it shows what the program drew as it started.
+    std::int64_t lastPresent_ = 0;
     Frame frame_;
     bool resized_ = false;
     bool showingNotice_ = false;
