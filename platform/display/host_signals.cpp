@@ -33,9 +33,8 @@ bool catchingTerminalEvents = false;
 // (SIGPIPE) and a file past its size limit (SIGXFSZ) show as failed writes.
 std::vector<int> endingSignals()
 {
-    std::vector<int> signals{SIGHUP,  SIGINT,  SIGQUIT,   SIGTERM,   SIGUSR1, SIGUSR2,
-                             SIGALRM, SIGTRAP, SIGSYS,    SIGXCPU,   SIGVTALRM, SIGPROF,
-                             SIGIO,   SIGPWR,  SIGSTKFLT};
+    std::vector<int> signals{SIGHUP, SIGINT,  SIGQUIT,   SIGTERM, SIGUSR1, SIGUSR2, SIGALRM,  SIGTRAP,
+                             SIGSYS, SIGXCPU, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSTKFLT};
     for (int n = SIGRTMIN; n <= SIGRTMAX; ++n) signals.push_back(n);
     return signals;
 }

@@ -88,8 +88,8 @@ TEST(ProgramInTerminal, APrintFilePastTheSizeLimitIsAFailedJob)
 {
     TempDir dir;
     const auto target = dir.path() / "afdruk.prn";
-    const std::string command = std::string("ulimit -f 1 && exec '") + TAVODOC_PROGRAM_PATH + "' --lpt1 '" +
-                                target.string() + "'";
+    const std::string command =
+        std::string("ulimit -f 1 && exec '") + TAVODOC_PROGRAM_PATH + "' --lpt1 '" + target.string() + "'";
     VtermSession session(
         SessionOptions{{"/bin/sh", "-c", command}, {{"TERM", "xterm-256color"}}, 25, 80, TAVODOC_EXAMPLES_DIR});
     const auto before = session.modes();

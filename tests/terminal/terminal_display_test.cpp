@@ -345,7 +345,8 @@ TEST(TerminalDisplay, CtrlZGivesTheTerminalBackAndTakesItAgainOnContinuing)
     const auto xterm = pc::terminal::Capabilities::ofType("xterm-256color");
     const auto taken = probe.session.output().size();
     probe.session.character('z', VTERM_MOD_CTRL);
-    EXPECT_TRUE(probe.session.waitFor([&] { return probe.session.output().find(xterm.rmcup, taken) != std::string::npos; }));
+    EXPECT_TRUE(
+        probe.session.waitFor([&] { return probe.session.output().find(xterm.rmcup, taken) != std::string::npos; }));
     EXPECT_TRUE(probe.session.waitFor([&] {
         const auto given = probe.session.output().find(xterm.rmcup, taken);
         return given != std::string::npos && probe.session.output().find(xterm.smcup, given) != std::string::npos;

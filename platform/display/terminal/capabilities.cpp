@@ -9,10 +9,25 @@ namespace pc::terminal {
 
 namespace {
 
+// Padding ($<5>, delays for slow terminals) is for tputs; no terminal
+// emulator needs it, so it is dropped.
+std::string withoutPadding(std::string value)
+{
+    for (auto at = value.find("$<"); at != std::string::npos; at = value.find("$<", at)) {
+        const auto end = value.find('>', at);
+        if (end == std::string::npos || value.find_first_not_of("0123456789.*/", at + 2) != end) {
+            at += 2;
+            continue;
+        }
+        value.erase(at, end + 1 - at);
+    }
+    return value;
+}
+
 std::string text(const char* name)
 {
     const char* value = tigetstr(name);
-    return value && value != reinterpret_cast<const char*>(-1) ? value : "";
+    return value && value != reinterpret_cast<const char*>(-1) ? withoutPadding(value) : "";
 }
 
 bool flag(const char* name) { return tigetflag(name) > 0; }

@@ -146,7 +146,10 @@ void ScreenPainter::paintScreen(const std::vector<TerminalLine>& screen)
 
 void ScreenPainter::paintLine(int line, const TerminalLine& cells)
 {
-    const int width = std::min(columns_, static_cast<int>(cells.size()));
+    int width = std::min(columns_, static_cast<int>(cells.size()));
+    // A glyph in the last cell of a terminal that wraps at once would
+    // scroll it: that cell is left as it is.
+    if (line == lines_ - 1 && caps_.autoMargins && !caps_.lateWrap) width = std::min(width, columns_ - 1);
     for (int x = 0; x < width;) {
         if (showsAlready(shown(line, x), cells[x])) {
             ++x;
@@ -170,8 +173,6 @@ void ScreenPainter::paintLine(int line, const TerminalLine& cells)
 void ScreenPainter::writeRun(int line, int from, int to, const TerminalLine& cells)
 {
     const int width = std::min(columns_, static_cast<int>(cells.size()));
-    // A glyph in the last cell of a terminal that wraps at once would scroll it.
-    const int writable = line == lines_ - 1 && caps_.autoMargins && !caps_.lateWrap ? width - 1 : width;
     moveTo(line, from);
     for (int x = from; x < to;) {
         const auto& cell = cells[x];
@@ -201,17 +202,16 @@ void ScreenPainter::writeRun(int line, int from, int to, const TerminalLine& cel
                 continue;
             }
         }
-        const int count = std::min(alike, writable - x);
-        if (count <= 0) {
-            shown(line, x) = cell;
-            ++x;
-            continue;
-        }
+        const int count = alike;
         usePen(penFor(cell));
         const bool ascii = cell.glyph >= 0x20 && cell.glyph < 0x7F;
-        const auto repeated = ascii && caps_.canRepeat() ? caps_.repeat(static_cast<char>(cell.glyph), count) : "";
-        if (!repeated.empty() && repeated.size() < static_cast<std::size_t>(count)) {
+        // libvterm (and the terminals built on it) wraps too early after a
+        // repeat that ends one column short of the margin.
+        const int repeats = x + count == width - 1 ? count - 1 : count;
+        const auto repeated = ascii && caps_.canRepeat() ? caps_.repeat(static_cast<char>(cell.glyph), repeats) : "";
+        if (!repeated.empty() && repeated.size() < static_cast<std::size_t>(repeats)) {
             out_ += repeated;
+            for (int i = repeats; i < count; ++i) writeGlyph(cell.glyph);
         } else {
             for (int i = 0; i < count; ++i) writeGlyph(cell.glyph);
         }
@@ -259,8 +259,10 @@ bool ScreenPainter::canMoveLines() const { return caps_.canInsertAndDeleteLines(
 void ScreenPainter::moveLines(const LineMove& move)
 {
     const int n = std::abs(move.count);
-    // The lines left behind are erased in the pen's colours.
-    if (caps_.backColourErase) usePen(penFor(move.fill));
+    // The lines left behind are erased in the pen's colours (and some
+    // terminals keep its effects too).
+    const TerminalCell blank{U' ', move.fill.foreground, move.fill.background, 0};
+    if (caps_.backColourErase || !pen_ || (pen_->effects & ~kHiddenOnBlanks) != 0) usePen(penFor(blank));
     if (caps_.canInsertAndDeleteLines()) {
         // Lines deleted inside the range and inserted at its other end
         // leave everything outside it where it was.

@@ -358,7 +358,8 @@ bool TerminalDisplay::takeTerminalSize()
 
 void TerminalDisplay::drawNotice(int rows)
 {
-    std::vector<TerminalLine> screen(static_cast<std::size_t>(lines_), TerminalLine(static_cast<std::size_t>(columns_)));
+    std::vector<TerminalLine> screen(static_cast<std::size_t>(lines_),
+                                     TerminalLine(static_cast<std::size_t>(columns_)));
     const auto notice = sizeNotice(Video::kColumns, rows, columns_, lines_);
     const int top = std::max(0, (lines_ - static_cast<int>(notice.size())) / 2);
     for (std::size_t i = 0; i < notice.size() && top + static_cast<int>(i) < lines_; ++i) {
