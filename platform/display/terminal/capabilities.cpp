@@ -61,9 +61,7 @@ bool sgrParameters(const std::string& sequence, std::string& parameters)
     return parameters.find_first_not_of("0123456789;:") == std::string::npos;
 }
 
-}  // namespace
-
-Capabilities Capabilities::read()
+Capabilities read()
 {
     Capabilities c;
     c.cup = text("cup");
@@ -101,7 +99,7 @@ Capabilities Capabilities::read()
     return c;
 }
 
-Capabilities Capabilities::ofLoadedTerminal() { return read(); }
+}  // namespace
 
 Capabilities Capabilities::ofType(const std::string& name)
 {

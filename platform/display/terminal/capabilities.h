@@ -9,8 +9,6 @@ namespace pc::terminal {
 
 class Capabilities {
 public:
-    // The terminal type ncurses has loaded.
-    static Capabilities ofLoadedTerminal();
     // A type from the database; throws std::runtime_error if it is unknown.
     static Capabilities ofType(const std::string& name);
 
@@ -45,9 +43,6 @@ public:
     bool lateWrap = false;
     int defaultLines = 24;
     int defaultColumns = 80;
-
-private:
-    static Capabilities read();
 };
 
 }  // namespace pc::terminal

@@ -72,10 +72,16 @@ TerminalDisplay::TerminalDisplay()
     }
     ::tcgetattr(STDIN_FILENO, &shellModes_);
 
+    Capabilities capabilities;
+    try {
+        capabilities = Capabilities::ofType(type);
+    } catch (const std::runtime_error& e) {
+        throw TerminalUnavailable(e.what());
+    }
     // Leaving: mouse off, colours reset, cursor on, keypad mode off, main
     // screen. Known before ncurses starts, for a crash too, which may cut
     // a sequence short.
-    leaveText_ = kMouseOff + resetSequence(type);
+    leaveText_ = kMouseOff + capabilities.sgr0 + capabilities.cnorm + capabilities.rmkx + capabilities.rmcup;
     // Installed before ncurses starts, which then leaves these signals alone.
     signals_ = std::make_unique<SignalGuard>(kCancel + leaveText_, output_->fd(), true);
 
@@ -99,7 +105,6 @@ TerminalDisplay::TerminalDisplay()
     mousemask(ALL_MOUSE_EVENTS | REPORT_MOUSE_POSITION, nullptr);
     mouseinterval(0);
 
-    const auto capabilities = Capabilities::ofLoadedTerminal();
     depth_ = capabilities.setaf.empty() || capabilities.setab.empty() ? ColourDepth::None : depthOf(tigetnum("colors"));
     enterText_ = capabilities.smcup + capabilities.smkx + kMouseOn + (decodesSgrMouse() ? kSgrMouseOn : "");
     painter_ = std::make_unique<ScreenPainter>(capabilities, unicode_);
