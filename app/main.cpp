@@ -29,8 +29,10 @@ int main(int argc, char** argv)
         std::cerr << "tavodoc: " << *problem << '\n';
         return 2;
     }
-    // A print command that goes away shows as a failed write, not a signal.
+    // A print command that goes away, or a print file past the size limit
+    // (ulimit -f), shows as a failed write, not a signal.
     std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
     try {
         if (options.display == app::DisplayKind::Headless) return app::runHeadless(options, std::cout);
         return app::runInTerminal(options);

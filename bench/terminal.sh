@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Output and idle cost of the viewer in a real terminal, next to less -R:
 # both show the same 999-line document with colour sequences in the same
-# 80x25 tmux pane, whose output is counted with pipe-pane. Prints, for
-# each: bytes to the first complete screen, bytes per one-line step and per
-# page step, CPU use over 5 idle seconds, resident memory, and how long a
-# lone Esc takes to show its effect. Measures only; asserts nothing.
+# 80x25 tmux pane, whose output is counted with pipe-pane, once for each
+# terminal type (TERMS, default xterm-256color and tmux-256color). Prints,
+# for each: bytes to the first complete screen, bytes per one-line step and
+# per page step, CPU use over 5 idle seconds, resident memory, and how long
+# a lone Esc takes to show its effect. Measures only; asserts nothing.
 #
 #   bench/terminal.sh [DOCUMENT]   (default: a generated 999-line document)
 set -euo pipefail
@@ -45,10 +46,10 @@ settle() {
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 
 measure() {
-  local name=$1 command=$2 down=$3 page=$4
+  local name=$1 term=$2 command=$3 down=$4 page=$5
   local out=$work/$name.out
   : > "$out"
-  tmux -L $socket -f /dev/null new-session -d -s "$name" -x 80 -y 25 "sleep 0.3; cd '$work' && exec $command"
+  tmux -L $socket -f /dev/null new-session -d -s "$name" -x 80 -y 25 "sleep 0.3; cd '$work' && TERM=$term exec $command"
   tmux -L $socket set -s escape-time 0
   tmux -L $socket pipe-pane -t "$name" -o "cat >> '$out'"
   sleep 0.5
@@ -81,10 +82,12 @@ measure() {
     while [ "$(size "$out")" = "$before" ]; do sleep 0.002; done
     esc="$(( ($(date +%s%N) - start) / 1000000 )) ms"
   fi
-  printf "%-8s first screen %6d B   line step %5d B   page step %5d B   idle CPU %5s%%   RSS %6d KiB   Esc %s\n" \
-    "$name" "$first" "$line" "$pagebytes" "$cpu" "$rss" "$esc"
+  printf "%-15s %-8s first screen %6d B   line step %5d B   page step %5d B   idle CPU %5s%%   RSS %6d KiB   Esc %s\n" \
+    "$term" "$name" "$first" "$line" "$pagebytes" "$cpu" "$rss" "$esc"
   tmux -L $socket kill-session -t "$name"
 }
 
-measure tavodoc "'$viewer'" Down PgDn
-measure less "less -Rf TAVO.DOC" Down PgDn
+for term in ${TERMS:-xterm-256color tmux-256color}; do
+  measure tavodoc "$term" "'$viewer'" Down PgDn
+  measure less "$term" "less -Rf TAVO.DOC" Down PgDn
+done

@@ -1,9 +1,10 @@
 #pragma once
 // The signals that end the program while a display has taken over the
-// host's screen. SIGINT, SIGTERM, SIGHUP and SIGQUIT are noted and wake the
-// display, which unwinds the program so the terminal (or window) is given
-// back before the process dies of the signal. Crash signals write the
-// display's restoring text to its terminal as best they can.
+// host's screen. Every signal whose default action ends the process is
+// noted and wakes the display, which unwinds the program so the terminal
+// (or window) is given back before the process dies of that signal. Crash
+// signals write the display's restoring text to its terminal as best they
+// can. A terminal display also takes a resize and Ctrl+Z as events.
 
 #include <exception>
 #include <string>
@@ -27,16 +28,25 @@ private:
 class SignalGuard {
 public:
     // `reset` is what a crash handler writes to the terminal before dying;
-    // a display without a terminal passes -1.
-    SignalGuard(const std::string& reset, int terminalFd);
+    // a display without a terminal passes -1. With `terminalEvents`, a
+    // resize (SIGWINCH) and a request to stop (SIGTSTP) are noted for
+    // takeResize() and takeStop() instead of taking their default action.
+    SignalGuard(const std::string& reset, int terminalFd, bool terminalEvents = false);
     ~SignalGuard();
     SignalGuard(const SignalGuard&) = delete;
     SignalGuard& operator=(const SignalGuard&) = delete;
 
     // Readable when a signal has come; for poll().
     int wakeFd() const;
+    // Empties wakeFd(), before the signals that came are looked at.
+    void clearWake();
     // Throws HostSignal when an ending signal has come.
     void check() const;
+    // Whether the terminal was resized, or asked to stop, since the last call.
+    bool takeResize();
+    bool takeStop();
+    // Stops the process as Ctrl+Z does; returns once it is continued.
+    void stop();
 };
 
 // Ends the process by the signal, with its default action.

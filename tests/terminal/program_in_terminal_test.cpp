@@ -83,6 +83,30 @@ TEST(ProgramInTerminal, PrintsTheSampleDocumentWithPAndWithCtrlP)
     EXPECT_TRUE(session.waitExit());
 }
 
+// A print file past the file size limit fails its write; the session goes on.
+TEST(ProgramInTerminal, APrintFilePastTheSizeLimitIsAFailedJob)
+{
+    TempDir dir;
+    const auto target = dir.path() / "afdruk.prn";
+    const std::string command =
+        std::string("ulimit -f 1 && exec '") + TAVODOC_PROGRAM_PATH + "' --lpt1 '" + target.string() + "'";
+    VtermSession session(
+        SessionOptions{{"/bin/sh", "-c", command}, {{"TERM", "xterm-256color"}}, 25, 80, TAVODOC_EXAMPLES_DIR});
+    const auto before = session.modes();
+    ASSERT_TRUE(session.waitForText("Regelnr:   1/237"));
+    session.character('p');
+    ASSERT_TRUE(session.waitForText("Tijdens het printen is een fout opgetreden...", 30s));
+    // The limit is one block (512 or 1024 bytes, as the shell counts them).
+    EXPECT_GT(std::filesystem::file_size(target), 0u);
+    EXPECT_LE(std::filesystem::file_size(target), 1024u);
+    session.key(VTERM_KEY_ENTER);
+    ASSERT_TRUE(session.waitForText("Uitleg voor het spel TAVO"));
+    session.key(VTERM_KEY_ESCAPE);
+    ASSERT_TRUE(session.waitForText("Wilt U echt"));
+    session.character('j');
+    expectFarewell(session, before);
+}
+
 TEST(ProgramInTerminal, MissingDocumentIsReportedBeforeTheViewerLeaves)
 {
     TempDir dir;

@@ -6,6 +6,7 @@
 
 #include "harness/machine_fixture.h"
 #include "platform/display/cp437.h"
+#include "platform/display/terminal/capabilities.h"
 #include "platform/display/terminal/colours.h"
 #include "platform/video.h"
 #include "terminal/vterm_session.h"
@@ -222,6 +223,9 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"EscAlone", [](VtermSession& s) { s.key(VTERM_KEY_ESCAPE); }, "key 1B 01"},
         KeyCase{"AltX", [](VtermSession& s) { s.character('x', VTERM_MOD_ALT); }, "key 00 2D"},
         KeyCase{"CtrlA", [](VtermSession& s) { s.character('a', VTERM_MOD_CTRL); }, "key 01 1E"},
+        // No XON/XOFF flow control: the PC gets them.
+        KeyCase{"CtrlS", [](VtermSession& s) { s.character('s', VTERM_MOD_CTRL); }, "key 13 1F"},
+        KeyCase{"CtrlQ", [](VtermSession& s) { s.character('q', VTERM_MOD_CTRL); }, "key 11 10"},
         KeyCase{"LetterJ", [](VtermSession& s) { s.character('J'); }, "key 4A 24"},
         KeyCase{"Digit", [](VtermSession& s) { s.character('7'); }, "key 37 08"},
         KeyCase{"AccentedLetter", [](VtermSession& s) { s.character(U'\u00E9'); }, "key 82 00"},
@@ -276,6 +280,23 @@ bool sameModes(const termios& a, const termios& b)
            std::equal(std::begin(a.c_cc), std::end(a.c_cc), std::begin(b.c_cc));
 }
 
+// Main screen, cursor on, mouse off, keypad-transmit mode off, modes back.
+void expectTerminalGivenBack(const VtermSession& session, const termios& before)
+{
+    EXPECT_FALSE(session.alternateScreen());
+    EXPECT_TRUE(session.cursorVisible());
+    EXPECT_EQ(session.mouseMode(), 0);
+    const auto xterm = pc::terminal::Capabilities::ofType("xterm-256color");
+    EXPECT_GT(session.output().rfind(xterm.rmkx), session.output().rfind(xterm.smkx));
+    EXPECT_TRUE(sameModes(before, session.modes()));
+}
+
+std::string signalName(int number)
+{
+    if (number >= SIGRTMIN) return "RTMIN" + std::to_string(number - SIGRTMIN);
+    return sigabbrev_np(number);
+}
+
 class TerminalSignals : public ::testing::TestWithParam<int> {};
 
 TEST_P(TerminalSignals, RestoreTheTerminalAndEndByTheSignal)
@@ -289,15 +310,70 @@ TEST_P(TerminalSignals, RestoreTheTerminalAndEndByTheSignal)
     ASSERT_TRUE(status);
     EXPECT_TRUE(WIFSIGNALED(*status));
     EXPECT_EQ(WTERMSIG(*status), GetParam());
-    EXPECT_FALSE(probe.session.alternateScreen());
-    EXPECT_TRUE(probe.session.cursorVisible());
-    EXPECT_EQ(probe.session.mouseMode(), 0);
-    EXPECT_TRUE(sameModes(before, probe.session.modes()));
+    expectTerminalGivenBack(probe.session, before);
 }
 
+// Every signal whose default action ends the process: the usual ones, the
+// crashes, and the rest (timers, user signals, real-time signals).
 INSTANTIATE_TEST_SUITE_P(Signals, TerminalSignals,
-                         ::testing::Values(SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGABRT),
-                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
+                         ::testing::Values(SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL,
+                                           SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGTRAP, SIGSYS, SIGXCPU,
+                                           SIGSTKFLT, SIGPWR, SIGIO, SIGRTMIN, SIGRTMIN + 5, SIGRTMAX),
+                         [](const auto& info) { return signalName(info.param); });
+
+TEST(TerminalDisplay, CtrlCStillInterrupts)
+{
+    Probe probe(Env{{"TERM", "xterm-256color"}});
+    const auto before = probe.session.modes();
+    probe.ready();
+    EXPECT_EQ(probe.session.modes().c_iflag & IXON, 0u);
+    probe.session.character('c', VTERM_MOD_CTRL);
+    const auto status = probe.session.waitExit();
+    ASSERT_TRUE(status);
+    ASSERT_TRUE(WIFSIGNALED(*status));
+    EXPECT_EQ(WTERMSIG(*status), SIGINT);
+    expectTerminalGivenBack(probe.session, before);
+}
+
+// The probe leads its own session, where nothing could continue a stopped
+// process, so the kernel lets it run on: the terminal is given back, then
+// taken over and drawn again.
+TEST(TerminalDisplay, CtrlZGivesTheTerminalBackAndTakesItAgainOnContinuing)
+{
+    Probe probe(Env{{"TERM", "xterm-256color"}});
+    probe.ready();
+    const auto xterm = pc::terminal::Capabilities::ofType("xterm-256color");
+    const auto taken = probe.session.output().size();
+    probe.session.character('z', VTERM_MOD_CTRL);
+    EXPECT_TRUE(
+        probe.session.waitFor([&] { return probe.session.output().find(xterm.rmcup, taken) != std::string::npos; }));
+    EXPECT_TRUE(probe.session.waitFor([&] {
+        const auto given = probe.session.output().find(xterm.rmcup, taken);
+        return given != std::string::npos && probe.session.output().find(xterm.smcup, given) != std::string::npos;
+    }));
+    probe.session.settle();
+    EXPECT_TRUE(probe.session.alternateScreen());
+    EXPECT_NE(probe.session.rowText(5).find("BBBBB"), std::string::npos);
+    probe.session.character('k');
+    EXPECT_TRUE(probe.waitForLog("key 6B 25"));
+}
+
+TEST(TerminalDisplay, ATerminalThatStopsReadingDelaysTheScreenNotTheSignal)
+{
+    Probe probe(Env{{"TERM", "xterm-256color"}});
+    const auto before = probe.session.modes();
+    probe.ready();
+    probe.session.character('f');
+    ASSERT_TRUE(probe.waitForLog("flood"));
+    // From here on nothing reads the terminal: its buffer fills up.
+    ::usleep(300000);
+    ::kill(probe.session.pid(), SIGTERM);
+    const auto status = probe.session.waitExitUnread();
+    ASSERT_TRUE(status) << "a full terminal held the program";
+    ASSERT_TRUE(WIFSIGNALED(*status));
+    EXPECT_EQ(WTERMSIG(*status), SIGTERM);
+    EXPECT_TRUE(sameModes(before, probe.session.modes()));
+}
 
 TEST(TerminalDisplay, TooSmallTerminalShowsTheNoticeUntilItIsLargeEnough)
 {

@@ -4,7 +4,8 @@
 // interrupts, one line each, to the file named by its first argument.
 // Keys: q ends, b toggles bright backgrounds, r toggles 25 and 50 rows,
 // p makes brown red through the DAC, c shows the cursor at row 20 column 10,
-// o makes the border blue.
+// o makes the border blue, f starts rewriting the whole screen at every
+// pass (a flood of output for a terminal that stops reading).
 
 #include <cstdio>
 #include <string>
@@ -59,10 +60,15 @@ void run(pc::Runtime& rt, pc::Video& video, std::FILE* log)
     fillScreen(rt, video);
     note("ready");
 
-    bool bright = false;
+    bool bright = false, flood = false;
     std::uint16_t buttons = 0;
-    for (;;) {
-        bool busy = false;
+    for (int pass = 0;; ++pass) {
+        bool busy = flood;
+        if (flood) {
+            for (int cell = 0; cell < 80 * 25; ++cell)
+                video.put(cell / 80, cell % 80, static_cast<std::uint8_t>('A' + (cell + pass) % 26),
+                          static_cast<std::uint8_t>((cell + pass) % 0x7F + 1));
+        }
         if (!call(rt, 0x16, 0x0100).flag(pc::kZeroFlag)) {
             busy = true;
             const auto key = call(rt, 0x16, 0x0000)[Reg::Ax];
@@ -89,6 +95,10 @@ void run(pc::Runtime& rt, pc::Video& video, std::FILE* log)
             case 'o':
                 rt.color(7, 0, 1);
                 note("border");
+                break;
+            case 'f':
+                flood = true;
+                note("flood");
                 break;
             case 'c':
                 rt.locate(20, 10);

@@ -228,4 +228,20 @@ std::optional<int> VtermSession::waitExit(std::chrono::milliseconds timeout)
     return status_;
 }
 
+std::optional<int> VtermSession::waitExitUnread(std::chrono::milliseconds timeout)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!status_) {
+        int status = 0;
+        if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+            status_ = status;
+            break;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
+        ::usleep(5000);
+    }
+    settle(50ms);
+    return status_;
+}
+
 }  // namespace testing_terminal

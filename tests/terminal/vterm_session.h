@@ -72,6 +72,9 @@ public:
     pid_t pid() const { return pid_; }
     // The wait status once the program has ended.
     std::optional<int> waitExit(std::chrono::milliseconds timeout = 10s);
+    // As waitExit, reading none of the program's output meanwhile: a
+    // terminal that has stopped reading.
+    std::optional<int> waitExitUnread(std::chrono::milliseconds timeout = 10s);
 
 private:
     bool readOutput(std::chrono::milliseconds timeout);

@@ -6,12 +6,15 @@
 #include <curses.h>
 #include <langinfo.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include "platform/display/cp437.h"
+#include "platform/display/terminal/capabilities.h"
 #include "platform/display/terminal/glyphs.h"
 #include "platform/display/terminal/key_translation.h"
 #include "platform/display/terminal/size_notice.h"
+#include "platform/display/terminal/terminal_modes.h"
 #include "platform/display/terminal/terminal_type.h"
 #include "platform/machine.h"
 
@@ -22,28 +25,21 @@ namespace {
 constexpr std::int64_t kFrameMicros = 20000;
 constexpr std::int64_t kInputMicros = 2000;
 constexpr int kMickeysPerColumn = 8, kMickeysPerRow = 16;
-constexpr const char* kMotionOn = "\033[?1003h";
-constexpr const char* kMotionOff = "\033[?1003l";
-constexpr const char* kSgrOn = "\033[?1006h";
-constexpr const char* kSgrOff = "\033[?1006l";
+// Button reports, any motion, and in SGR form where ncurses decodes that.
+constexpr const char* kMouseOn = "\033[?1000h\033[?1003h";
+constexpr const char* kSgrMouseOn = "\033[?1006h";
+constexpr const char* kMouseOff = "\033[?1006l\033[?1003l\033[?1000l";
+// Leaving must not wait long for a terminal that has stopped reading.
+constexpr std::chrono::milliseconds kLeaveLimit{50};
+constexpr char kCancel[] = "\x18";
 
 ColourDepth depthOf(int colours)
 {
-    if (!has_colors()) return ColourDepth::None;
     if (colours >= 0x1000000) return ColourDepth::Direct;
     if (colours >= 256) return ColourDepth::Cube256;
     if (colours >= 16) return ColourDepth::Ansi16;
     if (colours >= 8) return ColourDepth::Ansi8;
     return ColourDepth::None;
-}
-
-// ncurses keeps its own output buffer; a sequence of ours goes out after it
-// has been flushed, straight to the terminal.
-void sendRaw(const char* sequence)
-{
-    refresh();
-    std::fputs(sequence, stdout);
-    std::fflush(stdout);
 }
 
 bool utf8Locale()
@@ -69,60 +65,81 @@ TerminalDisplay::TerminalDisplay()
     std::setlocale(LC_ALL, "");
     unicode_ = utf8Locale();
     const std::string type = terminalTypeFor(term);
+    try {
+        output_ = std::make_unique<TerminalOutput>();
+    } catch (const std::runtime_error& e) {
+        throw TerminalUnavailable(e.what());
+    }
+    ::tcgetattr(STDIN_FILENO, &shellModes_);
 
-    // Restoring text for a crash: leave the alternate screen, mouse off,
-    // cursor on, colours reset. Known before ncurses takes the terminal.
-    const std::string reset = std::string(kMotionOff) + kSgrOff + "\033[?1000l" + resetSequence(type);
+    Capabilities capabilities;
+    try {
+        capabilities = Capabilities::ofType(type);
+    } catch (const std::runtime_error& e) {
+        throw TerminalUnavailable(e.what());
+    }
+    // Leaving: mouse off, colours reset, cursor on, keypad mode off, main
+    // screen. Known before ncurses starts, for a crash too, which may cut
+    // a sequence short.
+    leaveText_ = kMouseOff + capabilities.sgr0 + capabilities.cnorm + capabilities.rmkx + capabilities.rmcup;
     // Installed before ncurses starts, which then leaves these signals alone.
-    signals_ = std::make_unique<SignalGuard>(reset, STDOUT_FILENO);
+    signals_ = std::make_unique<SignalGuard>(kCancel + leaveText_, output_->fd(), true);
 
-    screen_ = newterm(type.c_str(), stdout, stdin);
+    // ncurses is given nowhere to write: the painter writes the screen.
+    // Its terminal modes then fail on purpose, which also tells it to read
+    // keys one by one rather than a line at a time.
+    cursesOutput_ = std::fopen("/dev/null", "we");
+    screen_ = cursesOutput_ ? newterm(type.c_str(), cursesOutput_, stdin) : nullptr;
     if (!screen_) {
         signals_.reset();
+        if (cursesOutput_) std::fclose(cursesOutput_);
         throw TerminalUnavailable("cannot start the terminal '" + type + "'");
     }
     set_term(screen_);
-    open_ = true;
     cbreak();
     noecho();
     nonl();
-    intrflush(stdscr, FALSE);
     keypad(stdscr, TRUE);
     nodelay(stdscr, TRUE);
     set_escdelay(25);
-    idlok(stdscr, TRUE);
-    curs_set(0);
-    if (has_colors()) {
-        start_color();
-        // Pair 0 stays the terminal's own colours, so resetting to it is short.
-        use_default_colors();
-    }
-    depth_ = depthOf(COLORS);
-
     mousemask(ALL_MOUSE_EVENTS | REPORT_MOUSE_POSITION, nullptr);
     mouseinterval(0);
-    // ncurses asks for button reports only; motion is switched on here, in
-    // the encoding its decoder for this terminal expects.
-    sgrMouse_ = decodesSgrMouse();
-    sendRaw(kMotionOn);
-    if (sgrMouse_) sendRaw(kSgrOn);
+
+    depth_ = capabilities.setaf.empty() || capabilities.setab.empty() ? ColourDepth::None : depthOf(tigetnum("colors"));
+    enterText_ = capabilities.smcup + capabilities.smkx + kMouseOn + (decodesSgrMouse() ? kSgrMouseOn : "");
+    painter_ = std::make_unique<ScreenPainter>(capabilities, unicode_);
+    open_ = true;
+    enter();
 }
 
 TerminalDisplay::~TerminalDisplay() { close(); }
+
+void TerminalDisplay::enter()
+{
+    const auto modes = viewerModes(shellModes_);
+    ::tcsetattr(STDIN_FILENO, TCSANOW, &modes);
+    output_->send(enterText_);
+    // What the terminal shows now is unknown: everything is drawn anew.
+    resized_ = true;
+}
+
+void TerminalDisplay::leave()
+{
+    output_->finish(leaveText_, kLeaveLimit);
+    ::tcsetattr(STDIN_FILENO, TCSANOW, &shellModes_);
+}
 
 void TerminalDisplay::close()
 {
     if (!open_) return;
     open_ = false;
-    if (sgrMouse_) sendRaw(kSgrOff);
-    sendRaw(kMotionOff);
+    leave();
     mousemask(0, nullptr);
-    attrset(A_NORMAL);
-    curs_set(1);
     endwin();
     delscreen(screen_);
     screen_ = nullptr;
-    std::fflush(stdout);
+    std::fclose(cursesOutput_);
+    cursesOutput_ = nullptr;
     signals_.reset();
 }
 
@@ -131,9 +148,20 @@ std::int64_t TerminalDisplay::now()
     return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start_).count();
 }
 
-void TerminalDisplay::poll(Machine& machine)
+void TerminalDisplay::serviceSignals()
 {
     signals_->check();
+    if (signals_->takeResize()) resized_ = true;
+    if (signals_->takeStop()) {
+        leave();
+        signals_->stop();
+        enter();
+    }
+}
+
+void TerminalDisplay::poll(Machine& machine)
+{
+    serviceSignals();
     const auto t = now();
     if (t - lastInput_ >= kInputMicros) {
         lastInput_ = t;
@@ -144,15 +172,26 @@ void TerminalDisplay::poll(Machine& machine)
 
 void TerminalDisplay::idle(Machine& machine, std::int64_t until)
 {
-    signals_->check();
+    serviceSignals();
     present(machine);
     if (readInput(machine)) return;
-    const auto wait = until == kNoDeadline ? -1 : std::max<std::int64_t>(until - now(), 0);
-    if (wait != 0) {
-        pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {signals_->wakeFd(), POLLIN, 0}};
-        ::poll(fds, 2, wait < 0 ? -1 : static_cast<int>(std::min<std::int64_t>((wait + 999) / 1000, 1 << 30)));
+    for (;;) {
+        const auto wait = until == kNoDeadline ? -1 : std::max<std::int64_t>(until - now(), 0);
+        if (wait == 0) break;
+        const int timeout = wait < 0 ? -1 : static_cast<int>(std::min<std::int64_t>((wait + 999) / 1000, 1 << 30));
+        pollfd fds[3] = {{STDIN_FILENO, POLLIN, 0}, {signals_->wakeFd(), POLLIN, 0}, {output_->fd(), POLLOUT, 0}};
+        const bool writing = output_->pending();
+        const int ready = ::poll(fds, writing ? 3 : 2, timeout);
+        if (ready <= 0) break;
+        if (fds[1].revents) {
+            signals_->clearWake();
+            break;
+        }
+        if (fds[0].revents) break;
+        // The terminal took the frame that waited for it: draw what is new.
+        if (writing && fds[2].revents && output_->flush()) present(machine);
     }
-    signals_->check();
+    serviceSignals();
     lastInput_ = now();
     readInput(machine);
 }
@@ -254,41 +293,68 @@ int TerminalDisplay::terminalColour(int pcColour) const
     }
 }
 
-int TerminalDisplay::pairFor(int foreground, int background)
+TerminalCell TerminalDisplay::cellOf(char32_t glyph, const CellLook& look) const
 {
-    const auto key = std::make_pair(foreground, background);
-    if (const auto it = pairs_.find(key); it != pairs_.end()) return it->second;
-    const int pair = static_cast<int>(pairs_.size()) + 1;
-    if (pair >= COLOR_PAIRS) return 0;
-    init_extended_pair(pair, foreground, background);
-    pairs_[key] = pair;
-    return pair;
+    TerminalCell cell{glyph};
+    if (look.blink) cell.effects |= kBlink;
+    if (look.underline) cell.effects |= kUnderline;
+    if (depth_ == ColourDepth::None) {
+        if (look.background != 0) cell.effects |= kReverse;
+        if (look.foreground >= 8) cell.effects |= kBold;
+        return cell;
+    }
+    if (depth_ == ColourDepth::Ansi8 && look.foreground >= 8) cell.effects |= kBold;
+    cell.foreground = terminalColour(look.foreground);
+    cell.background = terminalColour(look.background);
+    return cell;
 }
 
-void TerminalDisplay::drawCell(int y, int x, wchar_t glyph, const CellLook& look)
+TerminalCell TerminalDisplay::borderCell() const
 {
-    attr_t effects = A_NORMAL;
-    if (look.blink) effects |= A_BLINK;
-    if (look.underline) effects |= A_UNDERLINE;
-    int pair = 0;
-    if (depth_ == ColourDepth::None) {
-        if (look.background != 0) effects |= A_REVERSE;
-        if (look.foreground >= 8) effects |= A_BOLD;
-    } else {
-        if (depth_ == ColourDepth::Ansi8 && look.foreground >= 8) effects |= A_BOLD;
-        pair = pairFor(terminalColour(look.foreground), terminalColour(look.background));
+    if (depth_ == ColourDepth::None) return TerminalCell{};
+    return TerminalCell{U' ', terminalColour(7), terminalColour(frame_.borderColour()), 0};
+}
+
+TerminalLine TerminalDisplay::lineAt(int line) const
+{
+    // Around the PC's screen the terminal shows its border colour.
+    TerminalLine cells(static_cast<std::size_t>(columns_), borderCell());
+    const int row = line - top_;
+    if (row < 0 || row >= frame_.rows()) return cells;
+    const auto& codes = frame_.row(row);
+    const bool monochrome = frame_.geometry().monochrome();
+    std::array<CellLook, Video::kColumns> looks{};
+    std::array<bool, Video::kColumns> blank{};
+    for (int column = 0; column < Video::kColumns; ++column) {
+        looks[column] = lookOf(static_cast<std::uint8_t>(codes[column] >> 8), monochrome, frame_.blink());
+        blank[column] = showsNoGlyph(static_cast<std::uint8_t>(codes[column] & 0xFF), looks[column]);
     }
-    const wchar_t text[2] = {glyph, 0};
-    cchar_t cell;
-    setcchar(&cell, text, effects, 0, &pair);
-    mvadd_wch(y, x, &cell);
+    // A blank's look follows its neighbours', so rows that moved stay alike.
+    shareBlankForegrounds(looks.data(), blank.data(), Video::kColumns);
+    for (int column = 0; column < Video::kColumns; ++column) {
+        const auto code = static_cast<std::uint8_t>(codes[column] & 0xFF);
+        const char32_t glyph = blank[column] ? U' '
+                               : unicode_    ? cp437ToUnicode(code)
+                                             : static_cast<char32_t>(asciiStandIn(code));
+        cells[static_cast<std::size_t>(left_ + column)] = cellOf(glyph, looks[column]);
+    }
+    return cells;
 }
 
 bool TerminalDisplay::takeTerminalSize()
 {
+    winsize size{};
     int height = 0, width = 0;
-    getmaxyx(stdscr, height, width);
+    if (::ioctl(output_->fd(), TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+        height = size.ws_row;
+        width = size.ws_col;
+    } else {
+        height = tigetnum("lines") > 0 ? tigetnum("lines") : 24;
+        width = tigetnum("cols") > 0 ? tigetnum("cols") : 80;
+    }
     const bool changed = height != lines_ || width != columns_ || resized_;
+    // ncurses places mouse reports by the size it knows.
+    if (height != lines_ || width != columns_) resize_term(height, width);
     lines_ = height;
     columns_ = width;
     resized_ = false;
@@ -297,87 +363,76 @@ bool TerminalDisplay::takeTerminalSize()
 
 void TerminalDisplay::drawNotice(int rows)
 {
-    attrset(A_NORMAL);
-    erase();
+    std::vector<TerminalLine> screen(static_cast<std::size_t>(lines_),
+                                     TerminalLine(static_cast<std::size_t>(columns_)));
     const auto notice = sizeNotice(Video::kColumns, rows, columns_, lines_);
     const int top = std::max(0, (lines_ - static_cast<int>(notice.size())) / 2);
     for (std::size_t i = 0; i < notice.size() && top + static_cast<int>(i) < lines_; ++i) {
         const int left = std::max(0, (columns_ - static_cast<int>(notice[i].size())) / 2);
-        mvaddnstr(top + static_cast<int>(i), left, notice[i].c_str(), columns_);
+        for (std::size_t k = 0; k < notice[i].size() && left + static_cast<int>(k) < columns_; ++k) {
+            screen[static_cast<std::size_t>(top) + i][static_cast<std::size_t>(left) + k].glyph =
+                static_cast<unsigned char>(notice[i][k]);
+        }
     }
-    curs_set(0);
-    refresh();
+    painter_->paintScreen(screen);
+    painter_->placeCursor(std::nullopt);
 }
 
-void TerminalDisplay::clearToBorder()
+void TerminalDisplay::drawScreen()
 {
-    // Pairs are made as colours appear; a palette that keeps changing
-    // could use them all up.
-    if (static_cast<int>(pairs_.size()) > COLOR_PAIRS / 2) pairs_.clear();
-    // Around the PC's screen the terminal shows its border colour.
-    if (depth_ != ColourDepth::None) {
-        int border = pairFor(terminalColour(7), terminalColour(frame_.borderColour()));
-        cchar_t blank;
-        setcchar(&blank, L" ", A_NORMAL, 0, &border);
-        wbkgrndset(stdscr, &blank);
-    }
-    erase();
+    std::vector<TerminalLine> screen;
+    screen.reserve(static_cast<std::size_t>(lines_));
+    for (int line = 0; line < lines_; ++line) screen.push_back(lineAt(line));
+    painter_->paintScreen(screen);
 }
 
-void TerminalDisplay::scrollRows(const RowScroll& scroll)
+void TerminalDisplay::drawChanges(const FrameChanges& changes)
 {
-    wsetscrreg(stdscr, top_ + scroll.top, top_ + scroll.bottom);
-    scrollok(stdscr, TRUE);
-    wscrl(stdscr, scroll.lines);
-    scrollok(stdscr, FALSE);
-    wsetscrreg(stdscr, 0, lines_ - 1);
-}
-
-void TerminalDisplay::drawRow(int row)
-{
-    const auto& cells = frame_.row(row);
-    const bool monochrome = frame_.geometry().monochrome();
-    std::array<CellLook, Video::kColumns> looks{};
-    std::array<bool, Video::kColumns> blank{};
-    for (int column = 0; column < Video::kColumns; ++column) {
-        looks[column] = lookOf(static_cast<std::uint8_t>(cells[column] >> 8), monochrome, frame_.blink());
-        blank[column] = showsNoGlyph(static_cast<std::uint8_t>(cells[column] & 0xFF), looks[column]);
+    auto rows = changes.rows;
+    std::optional<LineMove> move;
+    if (changes.scroll) {
+        const auto& scroll = *changes.scroll;
+        if (painter_->canMoveLines() && std::abs(scroll.lines) <= scroll.bottom - scroll.top) {
+            const int firstNew = scroll.lines > 0 ? scroll.bottom - scroll.lines + 1 : scroll.top;
+            move = LineMove{top_ + scroll.top, top_ + scroll.bottom, scroll.lines,
+                            lineAt(top_ + firstNew)[static_cast<std::size_t>(left_)]};
+        } else {
+            for (int row = scroll.top; row <= scroll.bottom; ++row) rows.set(static_cast<std::size_t>(row));
+        }
     }
-    shareBlankForegrounds(looks.data(), blank.data(), Video::kColumns);
-    // The whole row goes to ncurses, which sends only what differs: a
-    // blank's look depends on its neighbours, so rows that moved stay alike.
-    for (int column = 0; column < Video::kColumns; ++column) {
-        const auto code = static_cast<std::uint8_t>(cells[column] & 0xFF);
-        wchar_t glyph =
-            unicode_ ? static_cast<wchar_t>(cp437ToUnicode(code)) : static_cast<wchar_t>(asciiStandIn(code));
-        if (blank[column]) glyph = L' ';
-        drawCell(top_ + row, left_ + column, glyph, looks[column]);
+    std::vector<std::pair<int, TerminalLine>> lines;
+    for (int row = 0; row < frame_.rows(); ++row) {
+        if (rows.test(static_cast<std::size_t>(row))) lines.emplace_back(top_ + row, lineAt(top_ + row));
     }
+    painter_->paint(std::move(lines), move);
 }
 
 void TerminalDisplay::placeCursor()
 {
     const auto& cursor = frame_.cursor();
-    // A hidden cursor may stay wherever drawing left it.
-    leaveok(stdscr, !cursor.visible);
     if (cursor.visible) {
-        move(top_ + cursor.row, left_ + cursor.column);
-        curs_set(1);
+        painter_->placeCursor(std::make_pair(top_ + cursor.row, left_ + cursor.column));
     } else {
-        curs_set(0);
+        painter_->placeCursor(std::nullopt);
     }
 }
 
 void TerminalDisplay::present(Machine& machine)
 {
     lastPresent_ = now();
+    // The terminal has not taken the last frame yet: this one waits.
+    if (!output_->flush()) return;
     const bool resized = takeTerminalSize();
-    if (resized) frame_.invalidate();
+    if (resized) {
+        painter_->reset(lines_, columns_);
+        frame_.invalidate();
+    }
     auto changes = frame_.update(machine.video());
     const int rows = frame_.rows();
     if (columns_ < Video::kColumns || lines_ < rows) {
         if (!showingNotice_ || resized || changes.geometry) drawNotice(rows);
         showingNotice_ = true;
+        output_->send(painter_->take());
         return;
     }
     if (showingNotice_) {
@@ -389,16 +444,12 @@ void TerminalDisplay::present(Machine& machine)
     top_ = (lines_ - rows) / 2;
     left_ = (columns_ - Video::kColumns) / 2;
     if (changes.redrawAll() || changes.border) {
-        clearToBorder();
-        for (int row = 0; row < rows; ++row) changes.rows.set(static_cast<std::size_t>(row));
-    } else if (changes.scroll) {
-        scrollRows(*changes.scroll);
-    }
-    for (int row = 0; row < rows; ++row) {
-        if (changes.rows.test(static_cast<std::size_t>(row))) drawRow(row);
+        drawScreen();
+    } else {
+        drawChanges(changes);
     }
     placeCursor();
-    refresh();
+    output_->send(painter_->take());
 }
 
 }  // namespace pc::terminal

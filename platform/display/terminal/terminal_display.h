@@ -1,24 +1,27 @@
 #pragma once
-// The terminal display: the emulated PC in the terminal it was started in,
-// through ncursesw. Video memory becomes glyphs and colours, centred in the
-// terminal; keys become BIOS codes, mouse motion mickeys, and Print Screen
-// or Ctrl+P the PC's interrupt 5. While the program waits the display
-// blocks in poll(), so an idle viewer costs next to no processor time.
+// The terminal display: the emulated PC in the terminal it was started in.
+// Video memory becomes glyphs and colours, centred in the terminal, written
+// through the terminal's terminfo capabilities by a painter that sends only
+// what changed; ncursesw decodes keys and mouse reports, which become BIOS
+// codes, mickeys, and Print Screen or Ctrl+P the PC's interrupt 5. Output
+// never blocks, and while the program waits the display sleeps in poll()
+// until input, a signal or the program's deadline.
 
-#include <array>
 #include <chrono>
 #include <cstdint>
-#include <map>
+#include <cstdio>
 #include <memory>
 #include <stdexcept>
 #include <string>
-#include <utility>
+#include <termios.h>
 #include <vector>
 
 #include "platform/display.h"
 #include "platform/display/frame.h"
-#include "platform/display/terminal/colours.h"
 #include "platform/display/host_signals.h"
+#include "platform/display/terminal/colours.h"
+#include "platform/display/terminal/screen_painter.h"
+#include "platform/display/terminal/terminal_output.h"
 #include "platform/video.h"
 
 struct screen;
@@ -45,42 +48,54 @@ public:
     void close();
 
 private:
+    // Signals first: an ending one throws, a resize or Ctrl+Z is served.
+    void serviceSignals();
+    // Takes the terminal over (alternate screen, modes, mouse) and gives it back.
+    void enter();
+    void leave();
     // Returns whether any input was delivered.
     bool readInput(Machine& machine);
     void handleKeyCode(Machine& machine, int code);
     void handleCharacter(Machine& machine, char32_t character);
     // Returns false when the rest of the input should wait for the next read.
     bool handleMouse(Machine& machine);
-    // Takes the frame's changes and draws them: rows, cursor, flush.
+    // Takes the frame's changes and draws them: rows, cursor, send.
     void present(Machine& machine);
     // Returns whether the terminal's size changed since the last frame.
     bool takeTerminalSize();
     void drawNotice(int rows);
-    // Blanks the terminal in the PC's border colour.
-    void clearToBorder();
-    void scrollRows(const RowScroll& scroll);
-    void drawRow(int row);
-    void drawCell(int y, int x, wchar_t glyph, const CellLook& look);
+    void drawScreen();
+    void drawChanges(const FrameChanges& changes);
+    // A terminal line as the frame makes it: border, PC row, border.
+    TerminalLine lineAt(int line) const;
+    TerminalCell cellOf(char32_t glyph, const CellLook& look) const;
+    TerminalCell borderCell() const;
     void placeCursor();
-    int pairFor(int foreground, int background);
     int terminalColour(int pcColour) const;
 
     std::chrono::steady_clock::time_point start_;
+    std::unique_ptr<TerminalOutput> output_;
     std::unique_ptr<SignalGuard> signals_;
+    // ncurses reads the keys; what it would write goes nowhere.
+    std::FILE* cursesOutput_ = nullptr;
     ::screen* screen_ = nullptr;
+    std::unique_ptr<ScreenPainter> painter_;
+    std::string enterText_;
+    std::string leaveText_;
+    termios shellModes_{};
     bool open_ = false;
     bool unicode_ = true;
-    bool sgrMouse_ = false;
     ColourDepth depth_ = ColourDepth::None;
 
     std::int64_t lastInput_ = -1000000;
-    std::int64_t lastPresent_ = -1000000;
+    // The first frame too waits a frame's time (unless the program waits
+    // sooner): it shows what the program drew as it started.
+    std::int64_t lastPresent_ = 0;
     Frame frame_;
     bool resized_ = false;
     bool showingNotice_ = false;
     // The terminal's size, and where the PC's screen stands in it.
     int lines_ = 0, columns_ = 0, top_ = 0, left_ = 0;
-    std::map<std::pair<int, int>, int> pairs_;
     int mouseX_ = -1, mouseY_ = -1;
     std::uint16_t buttons_ = 0;
 };

@@ -53,15 +53,6 @@ std::string terminalTypeFor(const std::string& term)
     return term;
 }
 
-std::string resetSequence(const std::string& name)
-{
-    int error = 0;
-    if (setupterm(name.c_str(), STDOUT_FILENO, &error) != OK) return "";
-    const auto reset = capability("sgr0") + capability("cnorm") + capability("rmcup");
-    del_curterm(cur_term);
-    return reset;
-}
-
 bool decodesSgrMouse() { return capability("XM").find("1006") != std::string::npos || capability("kmous") == "\033[<"; }
 
 }  // namespace pc::terminal

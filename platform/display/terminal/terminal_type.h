@@ -11,9 +11,6 @@ bool usableTerminal(const std::string& name, int& colours);
 // The direct-colour variant of the type when the terminal announces 24-bit
 // colour (COLORTERM truecolor or 24bit) and such a variant is installed.
 std::string terminalTypeFor(const std::string& term);
-// The capabilities that reset colours, show the cursor and leave the
-// alternate screen.
-std::string resetSequence(const std::string& name);
 // For the loaded terminal: ncurses decodes mouse reports in SGR form.
 bool decodesSgrMouse();
 
