@@ -46,7 +46,8 @@ double SquareWave::sample(Playing& playing, std::int64_t at)
     const auto& tone = playing.tone;
     if (at == tone.start) {
         playing.rampsIn = !(endedSounding_ && lastEndRendered_ == tone.start);
-        if (playing.rampsIn) phase_ = 0;
+        // From silence the wave starts inside its high half, not on an edge.
+        if (playing.rampsIn) phase_ = 0.25;
     }
     // The ramp out starts where the tone has no follower yet, and stays.
     const auto left = tone.end - at;

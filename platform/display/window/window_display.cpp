@@ -9,6 +9,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "platform/display/window/window_geometry.h"
 #include "platform/display/window/window_keys.h"
 #include "platform/machine.h"
 #include "platform/sdl/sdl_part.h"
@@ -27,28 +28,6 @@ bool set(const char* name)
 {
     const char* value = std::getenv(name);
     return value && *value;
-}
-
-// The largest 4:3 rectangle in a width and height, centred.
-SDL_Rect letterbox(int width, int height)
-{
-    const int w = std::min(width, height * 4 / 3);
-    const int h = std::min(height, w * 3 / 4);
-    return SDL_Rect{(width - w) / 2, (height - h) / 2, w, h};
-}
-
-// The first window: the largest 4:3 size at a whole multiple of the scan
-// lines that fits the desktop, never less than a pixel for every dot across.
-std::pair<int, int> firstWindowSize(const PictureFormat& format, const SDL_Rect& usable)
-{
-    std::pair<int, int> size{format.dots, format.dots * 3 / 4};
-    for (int multiple = 1;; ++multiple) {
-        const int height = multiple * format.lines;
-        const int width = (height * 4 + 2) / 3;
-        if (width > usable.w || height > usable.h) break;
-        if (width >= format.dots && height >= format.dots * 3 / 4) size = {width, height};
-    }
-    return size;
 }
 
 void decodeUtf8(const char* text, std::vector<char32_t>& out)
@@ -136,14 +115,18 @@ WindowDisplay::WindowDisplay(const WindowSettings& settings)
         FrameGeometry{start.adapter(), start.mode(), start.rows(), start.scanLines(), start.fontHeight()});
     SDL_Rect usable{0, 0, format.dots, format.dots * 3 / 4};
     SDL_GetDisplayUsableBounds(0, &usable);
-    const auto [width, height] = firstWindowSize(format, usable);
+    const auto [width, height] = firstWindowSize(format, usable.w, usable.h);
     {
         sdl::QuietStderr quiet;
         sdl_->window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                                         height, SDL_WINDOW_RESIZABLE);
-        if (sdl_->window) {
+        // Offscreen, the accelerated renderer draws into a buffer that
+        // keeps the first window's size.
+        if (sdl_->window && driver != "offscreen") {
             sdl_->renderer =
                 SDL_CreateRenderer(sdl_->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+        }
+        if (sdl_->window) {
             if (!sdl_->renderer) {
                 sdl_->renderer =
                     SDL_CreateRenderer(sdl_->window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
@@ -268,9 +251,9 @@ bool WindowDisplay::handleEvent(Machine& machine, const void* raw)
         int width = 0, height = 0;
         SDL_GetWindowSize(sdl_->window, &width, &height);
         const auto box = letterbox(width, height);
-        if (box.w <= 0 || box.h <= 0) return false;
-        motionX_ += static_cast<double>(event.motion.xrel) * kMickeysPerColumn * Video::kColumns / box.w;
-        motionY_ += static_cast<double>(event.motion.yrel) * kMickeysPerRow * frame_.rows() / box.h;
+        if (box.width <= 0 || box.height <= 0) return false;
+        motionX_ += static_cast<double>(event.motion.xrel) * kMickeysPerColumn * Video::kColumns / box.width;
+        motionY_ += static_cast<double>(event.motion.yrel) * kMickeysPerRow * frame_.rows() / box.height;
         return false;
     }
     case SDL_MOUSEWHEEL: {
@@ -341,11 +324,12 @@ void WindowDisplay::composite()
     int width = 0, height = 0;
     SDL_GetRendererOutputSize(sdl.renderer, &width, &height);
     const auto box = letterbox(width, height);
+    const SDL_Rect target{box.x, box.y, box.width, box.height};
     const auto& format = picture_.format();
     // Whole multiples first, at least the final size, so the smooth step
     // only ever shrinks: no glyph edge blurs over more than a pixel.
-    const int scaledWidth = std::max(1, (box.w + format.dots - 1) / format.dots) * format.dots;
-    const int scaledHeight = std::max(1, (box.h + format.lines - 1) / format.lines) * format.lines;
+    const int scaledWidth = std::max(1, (box.width + format.dots - 1) / format.dots) * format.dots;
+    const int scaledHeight = std::max(1, (box.height + format.lines - 1) / format.lines) * format.lines;
     if (!sdl.scaled || sdl.scaledWidth != scaledWidth || sdl.scaledHeight != scaledHeight) {
         if (sdl.scaled) SDL_DestroyTexture(sdl.scaled);
         sdl.scaled = SDL_CreateTexture(sdl.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, scaledWidth,
@@ -360,7 +344,7 @@ void WindowDisplay::composite()
     const auto border = picture_.borderPixel();
     SDL_SetRenderDrawColor(sdl.renderer, border >> 16 & 0xFF, border >> 8 & 0xFF, border & 0xFF, 0xFF);
     SDL_RenderClear(sdl.renderer);
-    SDL_RenderCopy(sdl.renderer, sdl.scaled, nullptr, &box);
+    SDL_RenderCopy(sdl.renderer, sdl.scaled, nullptr, &target);
 }
 
 Pixels WindowDisplay::scaledPicture(int& multipleX, int& multipleY)
@@ -403,6 +387,8 @@ std::pair<int, int> WindowDisplay::windowSize() const
     SDL_GetWindowSize(sdl_->window, &width, &height);
     return {width, height};
 }
+
+bool WindowDisplay::fullScreen() const { return SDL_GetWindowFlags(sdl_->window) & SDL_WINDOW_FULLSCREEN; }
 
 std::string WindowDisplay::title() const { return SDL_GetWindowTitle(sdl_->window); }
 

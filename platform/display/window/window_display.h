@@ -76,6 +76,7 @@ public:
     void resizeWindow(int width, int height);
     std::pair<int, int> windowSize() const;
     std::string title() const;
+    bool fullScreen() const;
     std::uint64_t framesPresented() const { return framesPresented_; }
 
 private:
