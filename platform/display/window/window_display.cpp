@@ -126,11 +126,11 @@ WindowDisplay::WindowDisplay(const WindowSettings& settings)
             sdl_->renderer =
                 SDL_CreateRenderer(sdl_->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
         }
-        if (sdl_->window) {
-            if (!sdl_->renderer) {
-                sdl_->renderer =
-                    SDL_CreateRenderer(sdl_->window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
-            }
+        if (sdl_->window && !sdl_->renderer) {
+            // The software renderer draws into the window's own surface,
+            // not into a texture of a hardware renderer after all.
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+            sdl_->renderer = SDL_CreateRenderer(sdl_->window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
         }
     }
     if (!sdl_->window || !sdl_->renderer) throw WindowUnavailable(std::string("cannot open a window: ") + SDL_GetError());
