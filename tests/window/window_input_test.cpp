@@ -280,9 +280,9 @@ TEST(WindowEnd, ASignalWakesTheWaitAndEndsTheProgram)
 TEST(WindowStart, WithoutADesktopThereIsNoWindow)
 {
     for (const char* name : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"}) ::unsetenv(name);
-    EXPECT_THROW(pc::window::WindowDisplay({}), pc::window::WindowUnavailable);
-    // A desktop that is not there: SDL would fall back to drawing offscreen.
-    ::setenv("DISPLAY", ":7340", 1);
+    // (A DISPLAY that names no desktop, where SDL falls back to drawing
+    // offscreen by itself, is tried with the program: SDL's search for a
+    // desktop leaves D-Bus memory behind that the leak checker would count.)
     EXPECT_THROW(pc::window::WindowDisplay({}), pc::window::WindowUnavailable);
 }
 
