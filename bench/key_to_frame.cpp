@@ -92,7 +92,7 @@ void report(const char* display, std::vector<double> samples)
     if (samples.empty()) return;
     const auto at = [&samples](double q) { return samples[static_cast<std::size_t>(q * (samples.size() - 1))]; };
     std::fprintf(stderr, "%s: key to frame over %zu PgDn/PgUp: median %.2f ms, 95th percentile %.2f ms\n", display,
-                samples.size(), at(0.5) / 1000, at(0.95) / 1000);
+                 samples.size(), at(0.5) / 1000, at(0.95) / 1000);
 }
 
 }  // namespace

@@ -16,19 +16,19 @@ work=$(mktemp -d)
 socket=tavodoc-window-bench-$$
 display=:$((90 + $$ % 100))
 cleanup() {
-  [ -n "${viewer_pid:-}" ] && kill "$viewer_pid" 2>/dev/null || true
-  [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
-  tmux -L "$socket" kill-server 2>/dev/null || true
-  rm -rf "$work"
+    [ -n "${viewer_pid:-}" ] && kill "$viewer_pid" 2>/dev/null || true
+    [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
+    tmux -L "$socket" kill-server 2>/dev/null || true
+    rm -rf "$work"
 }
 trap cleanup EXIT
 
 awk 'BEGIN {
-  for (i = 1; i <= 999; i++) {
-    if (i % 20 == 1) printf "\033[1;37;44m  Hoofdstuk %d%-60s\033[0m\r\n", i / 20 + 1, "";
-    else if (i % 3 == 0) printf "Regel %d met een \033[1;33mgemarkeerd\033[0m woord en nog wat gewone tekst erachter.\r\n", i;
-    else printf "Regel %d: gewone tekst over het spel, de stukken, het bord en de zetten.\r\n", i;
-  }
+    for (i = 1; i <= 999; i++) {
+        if (i % 20 == 1) printf "\033[1;37;44m  Hoofdstuk %d%-60s\033[0m\r\n", i / 20 + 1, "";
+        else if (i % 3 == 0) printf "Regel %d met een \033[1;33mgemarkeerd\033[0m woord en nog wat gewone tekst erachter.\r\n", i;
+        else printf "Regel %d: gewone tekst over het spel, de stukken, het bord en de zetten.\r\n", i;
+    }
 }' > "$work/TAVO.DOC"
 
 Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
@@ -49,6 +49,6 @@ viewer_pid=
 
 out=$work/terminal.txt
 tmux -L "$socket" -f /dev/null new-session -d -s bench -x 80 -y 25 \
-  "cd '$work' && '$bench' terminal 200 2> '$out.tmp'; mv '$out.tmp' '$out'"
+    "cd '$work' && '$bench' terminal 200 2> '$out.tmp'; mv '$out.tmp' '$out'"
 for _ in $(seq 600); do [ -f "$out" ] && break; sleep 0.1; done
 cat "$out"

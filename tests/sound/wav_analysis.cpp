@@ -43,7 +43,8 @@ Wav readWav(const std::filesystem::path& file)
                get16(b, 32) != 2 || get32(b, 28) != 96000) {
         wav.problem = "not 16-bit mono PCM at 48 kHz";
     }
-    for (std::size_t at = 44; at + 1 < b.size(); at += 2) wav.samples.push_back(static_cast<std::int16_t>(get16(b, at)));
+    for (std::size_t at = 44; at + 1 < b.size(); at += 2)
+        wav.samples.push_back(static_cast<std::int16_t>(get16(b, at)));
     return wav;
 }
 

@@ -62,8 +62,8 @@ TEST(WavFile, AFileThatCannotBeCreatedSaysWhy)
         WavFile wav(dir.path() / "missing" / "speaker.wav");
         FAIL() << "created a file in a folder that does not exist";
     } catch (const pc::sound::WavFileError& e) {
-        EXPECT_EQ(std::string(e.what()),
-                  "cannot create '" + (dir.path() / "missing" / "speaker.wav").string() + "': No such file or directory");
+        EXPECT_EQ(std::string(e.what()), "cannot create '" + (dir.path() / "missing" / "speaker.wav").string() +
+                                             "': No such file or directory");
     }
 }
 

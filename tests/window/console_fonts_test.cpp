@@ -24,10 +24,11 @@ TEST(ConsoleFonts, SixteenLinesThroughTheUnicodeTable)
     ASSERT_EQ(fonts.forHeight(16).height(), 16);
     // The smiling face is U+263A, the full block U+2588, the section sign
     // at 15h U+00A7.
-    for (const auto& [code, character] : {std::pair<int, char32_t>{1, 0x263A}, {0xDB, 0x2588}, {0x15, 0xA7}, {'A', 'A'}}) {
-        const auto found = std::find_if(file.characters.begin(), file.characters.end(), [c = character](const auto& cs) {
-            return std::find(cs.begin(), cs.end(), c) != cs.end();
-        });
+    for (const auto& [code, character] :
+         {std::pair<int, char32_t>{1, 0x263A}, {0xDB, 0x2588}, {0x15, 0xA7}, {'A', 'A'}}) {
+        const auto found =
+            std::find_if(file.characters.begin(), file.characters.end(),
+                         [c = character](const auto& cs) { return std::find(cs.begin(), cs.end(), c) != cs.end(); });
         ASSERT_NE(found, file.characters.end());
         EXPECT_EQ(glyphOf(fonts.forHeight(16), static_cast<std::uint8_t>(code)),
                   file.glyphs[static_cast<std::size_t>(found - file.characters.begin())]);

@@ -70,15 +70,14 @@ TEST_P(PictureSize, FollowsTheAdapterAndItsRows)
 
 INSTANTIATE_TEST_SUITE_P(
     Adapters, PictureSize,
-    ::testing::Values(SizeCase{Adapter::Vga, false, 25, 9, 16, 720, 400}, SizeCase{Adapter::Vga, true, 50, 9, 8, 720, 400},
-                      SizeCase{Adapter::VgaMono, false, 25, 9, 16, 720, 400},
-                      SizeCase{Adapter::VgaMono, true, 43, 9, 8, 720, 350},
-                      SizeCase{Adapter::Mcga, false, 25, 8, 16, 640, 400}, SizeCase{Adapter::Mcga, true, 50, 8, 8, 640, 400},
-                      SizeCase{Adapter::Ega, false, 25, 8, 14, 640, 350}, SizeCase{Adapter::Ega, true, 43, 8, 8, 640, 350},
-                      SizeCase{Adapter::EgaMono, false, 25, 9, 14, 720, 350},
-                      SizeCase{Adapter::EgaMono, true, 43, 9, 8, 720, 350}, SizeCase{Adapter::Cga, false, 25, 8, 8, 640, 200},
-                      SizeCase{Adapter::Mda, false, 25, 9, 14, 720, 350},
-                      SizeCase{Adapter::Hercules, false, 25, 9, 14, 720, 350}));
+    ::testing::Values(
+        SizeCase{Adapter::Vga, false, 25, 9, 16, 720, 400}, SizeCase{Adapter::Vga, true, 50, 9, 8, 720, 400},
+        SizeCase{Adapter::VgaMono, false, 25, 9, 16, 720, 400}, SizeCase{Adapter::VgaMono, true, 43, 9, 8, 720, 350},
+        SizeCase{Adapter::Mcga, false, 25, 8, 16, 640, 400}, SizeCase{Adapter::Mcga, true, 50, 8, 8, 640, 400},
+        SizeCase{Adapter::Ega, false, 25, 8, 14, 640, 350}, SizeCase{Adapter::Ega, true, 43, 8, 8, 640, 350},
+        SizeCase{Adapter::EgaMono, false, 25, 9, 14, 720, 350}, SizeCase{Adapter::EgaMono, true, 43, 9, 8, 720, 350},
+        SizeCase{Adapter::Cga, false, 25, 8, 8, 640, 200}, SizeCase{Adapter::Mda, false, 25, 9, 14, 720, 350},
+        SizeCase{Adapter::Hercules, false, 25, 9, 14, 720, 350}));
 
 // The dots of one cell as a glyph: a byte per line, bit 8 the first dot and
 // bit 0 the ninth.
@@ -149,7 +148,7 @@ TEST(Colours, AllSixteenForegroundsAndEightBackgrounds)
 {
     WindowPc w;
     for (int k = 0; k < 16; ++k) {
-        w.put(0, k, 0xDB, static_cast<std::uint8_t>(k));         // a block shows the foreground
+        w.put(0, k, 0xDB, static_cast<std::uint8_t>(k));            // a block shows the foreground
         w.put(1, k, ' ', static_cast<std::uint8_t>((k & 7) << 4));  // a blank the background
     }
     w.look();
@@ -274,15 +273,16 @@ TEST_P(MonochromeAttributes, AsAnMdaShowsThem)
     EXPECT_EQ(w.dot(9 + 4, 3), c.blankLit ? lit : kBlack);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Attributes, MonochromeAttributes,
-    ::testing::Values(MonoCase{0x07, "normal", true, false, false, false}, MonoCase{0x0F, "bright", true, false, false, true},
-                      MonoCase{0x01, "underline", true, true, false, false},
-                      MonoCase{0x09, "bright_underline", true, true, false, true},
-                      MonoCase{0x70, "reverse", false, true, true, false}, MonoCase{0x00, "hidden_00", false, false, false, false},
-                      MonoCase{0x08, "hidden_08", false, false, false, false},
-                      MonoCase{0x80, "hidden_80", false, false, false, false},
-                      MonoCase{0x88, "hidden_88", false, false, false, false}));
+INSTANTIATE_TEST_SUITE_P(Attributes, MonochromeAttributes,
+                         ::testing::Values(MonoCase{0x07, "normal", true, false, false, false},
+                                           MonoCase{0x0F, "bright", true, false, false, true},
+                                           MonoCase{0x01, "underline", true, true, false, false},
+                                           MonoCase{0x09, "bright_underline", true, true, false, true},
+                                           MonoCase{0x70, "reverse", false, true, true, false},
+                                           MonoCase{0x00, "hidden_00", false, false, false, false},
+                                           MonoCase{0x08, "hidden_08", false, false, false, false},
+                                           MonoCase{0x80, "hidden_80", false, false, false, false},
+                                           MonoCase{0x88, "hidden_88", false, false, false, false}));
 
 // Looks until the cursor's blink shows it, for at most a second.
 bool lookWithCursor(WindowPc& w, int x, int y)
@@ -347,13 +347,11 @@ TEST_P(FirstWindow, IsTheLargestWholeMultipleThatFits)
     EXPECT_EQ(pc::window::firstWindowSize(format, c.usableWidth, c.usableHeight), std::pair(c.width, c.height));
 }
 
-INSTANTIATE_TEST_SUITE_P(Desktops, FirstWindow,
-                         ::testing::Values(FirstSizeCase{720, 400, 1920, 1050, 1067, 800},
-                                           FirstSizeCase{720, 400, 2560, 1400, 1600, 1200},
-                                           FirstSizeCase{720, 350, 1920, 1050, 1400, 1050},
-                                           FirstSizeCase{640, 200, 1280, 1000, 1067, 800},
-                                           // Too small for two multiples: one scan line a pixel row.
-                                           FirstSizeCase{720, 400, 1024, 768, 720, 540},
-                                           FirstSizeCase{720, 400, 640, 480, 720, 540}));
+INSTANTIATE_TEST_SUITE_P(
+    Desktops, FirstWindow,
+    ::testing::Values(FirstSizeCase{720, 400, 1920, 1050, 1067, 800}, FirstSizeCase{720, 400, 2560, 1400, 1600, 1200},
+                      FirstSizeCase{720, 350, 1920, 1050, 1400, 1050}, FirstSizeCase{640, 200, 1280, 1000, 1067, 800},
+                      // Too small for two multiples: one scan line a pixel row.
+                      FirstSizeCase{720, 400, 1024, 768, 720, 540}, FirstSizeCase{720, 400, 640, 480, 720, 540}));
 
 }  // namespace

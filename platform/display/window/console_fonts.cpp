@@ -17,8 +17,7 @@ constexpr std::uint16_t kTableSequence = 0xFFFE, kTableEnd = 0xFFFF;
 
 [[noreturn]] void unavailable(const std::filesystem::path& file, const std::string& why)
 {
-    throw FontUnavailable("cannot read the font " + file.string() + " (" + why +
-                          "): install the package console-data");
+    throw FontUnavailable("cannot read the font " + file.string() + " (" + why + "): install the package console-data");
 }
 
 std::vector<std::uint8_t> readGzip(const std::filesystem::path& file)
@@ -46,7 +45,8 @@ Font::Font(int height)
 PsfFont readPsf(const std::filesystem::path& file)
 {
     const auto bytes = readGzip(file);
-    if (bytes.size() < 4 || bytes[0] != kPsf1Magic[0] || bytes[1] != kPsf1Magic[1]) unavailable(file, "not a PSF1 font");
+    if (bytes.size() < 4 || bytes[0] != kPsf1Magic[0] || bytes[1] != kPsf1Magic[1])
+        unavailable(file, "not a PSF1 font");
     const std::uint8_t mode = bytes[2];
     PsfFont font;
     font.height = bytes[3];
@@ -85,7 +85,8 @@ ConsoleFonts::ConsoleFonts(const std::filesystem::path& folder)
         const auto found = std::find_if(unicode.characters.begin(), unicode.characters.end(), [wanted](const auto& cs) {
             return std::find(cs.begin(), cs.end(), wanted) != cs.end();
         });
-        if (found == unicode.characters.end()) unavailable(folder / "default8x16.psf.gz", "no glyph for a PC character");
+        if (found == unicode.characters.end())
+            unavailable(folder / "default8x16.psf.gz", "no glyph for a PC character");
         const auto& glyph = unicode.glyphs[static_cast<std::size_t>(found - unicode.characters.begin())];
         std::copy(glyph.begin(), glyph.end(), sixteen_.glyph(static_cast<std::uint8_t>(code)));
     }

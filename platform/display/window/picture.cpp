@@ -192,8 +192,10 @@ void Picture::drawRow(const Frame& frame, int row, BlinkPhase phase)
         const std::uint8_t* glyph = font.glyph(code);
         for (int line = 0; line < height; ++line) {
             int bits = hidden ? 0 : glyph[std::min(line, font.height() - 1)];
-            if (look.underline && !hidden && line == height - 1) bits = 0x1FF;
-            else bits = bits << 1 | (joins ? bits & 1 : 0);
+            if (look.underline && !hidden && line == height - 1)
+                bits = 0x1FF;
+            else
+                bits = bits << 1 | (joins ? bits & 1 : 0);
             auto* p = &pixels_[static_cast<std::size_t>((row * height + line) * format_.dots + column * width)];
             for (int dot = 0; dot < width; ++dot) p[dot] = bits & (0x100 >> dot) ? look.foreground : look.background;
         }
@@ -206,8 +208,7 @@ void Picture::drawCursor(const Frame& frame, BlinkPhase phase)
     const auto& cursor = frame.cursor();
     const auto [first, last] = cursorLines(frame.geometry(), cursor.start, cursor.end);
     const std::uint8_t attribute = frame.attribute(cursor.row, cursor.column);
-    const Look look =
-        frame.geometry().monochrome() ? monoLook(attribute, frame.blink()) : colourLook(frame, attribute);
+    const Look look = frame.geometry().monochrome() ? monoLook(attribute, frame.blink()) : colourLook(frame, attribute);
     // A cursor on a cell that shows nothing still shows, in normal text.
     const std::uint32_t normal = frame.geometry().monochrome() ? kMonoNormal : pixelOf(frame.colour(7));
     const std::uint32_t colour = look.foreground != look.background ? look.foreground : normal;

@@ -80,8 +80,7 @@ struct WindowDisplay::Sdl {
         if (::pipe(stopWatch) != 0) return;
         signalWatch = std::thread([wakeFd, stop = stopWatch[0], type = wakeEvent] {
             pollfd fds[2] = {{wakeFd, POLLIN, 0}, {stop, POLLIN, 0}};
-            while (::poll(fds, 2, -1) < 0) {
-            }
+            while (::poll(fds, 2, -1) < 0) {}
             if (fds[0].revents & POLLIN) {
                 SDL_Event event{};
                 event.type = type;
@@ -133,7 +132,8 @@ WindowDisplay::WindowDisplay(const WindowSettings& settings)
             sdl_->renderer = SDL_CreateRenderer(sdl_->window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
         }
     }
-    if (!sdl_->window || !sdl_->renderer) throw WindowUnavailable(std::string("cannot open a window: ") + SDL_GetError());
+    if (!sdl_->window || !sdl_->renderer)
+        throw WindowUnavailable(std::string("cannot open a window: ") + SDL_GetError());
     SDL_SetWindowMinimumSize(sdl_->window, 320, 240);
     sdl_->wakeEvent = SDL_RegisterEvents(1);
     sdl_->watchSignals(signals_->wakeFd());
@@ -183,7 +183,7 @@ void WindowDisplay::idle(Machine& machine, std::int64_t until)
         }
         signals_->check();
         if (got) {
-            delivered = handleEvent(machine, &event);
+            delivered = handleEvent(machine, event);
             delivered = handleEvents(machine) || delivered;
         }
         delivered = reportMotion(machine) || delivered;
@@ -197,13 +197,12 @@ bool WindowDisplay::handleEvents(Machine& machine)
 {
     bool delivered = false;
     SDL_Event event;
-    while (SDL_PollEvent(&event)) delivered = handleEvent(machine, &event) || delivered;
+    while (SDL_PollEvent(&event)) delivered = handleEvent(machine, event) || delivered;
     return delivered;
 }
 
-bool WindowDisplay::handleEvent(Machine& machine, const void* raw)
+bool WindowDisplay::handleEvent(Machine& machine, const SDL_Event& event)
 {
-    const auto& event = *static_cast<const SDL_Event*>(raw);
     const bool dropText = dropNextText_;
     dropNextText_ = false;
     if (event.type == sdl_->wakeEvent) {
@@ -269,8 +268,10 @@ bool WindowDisplay::handleEvent(Machine& machine, const void* raw)
         if (event.button.button == SDL_BUTTON_RIGHT) bit = Mouse::kRight;
         if (event.button.button == SDL_BUTTON_MIDDLE) bit = Mouse::kMiddle;
         if (bit == 0) return false;
-        if (event.type == SDL_MOUSEBUTTONDOWN) buttons_ |= bit;
-        else buttons_ &= static_cast<std::uint16_t>(~bit);
+        if (event.type == SDL_MOUSEBUTTONDOWN)
+            buttons_ |= bit;
+        else
+            buttons_ &= static_cast<std::uint16_t>(~bit);
         machine.mouseButtons(buttons_);
         return true;
     }

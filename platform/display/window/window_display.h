@@ -25,6 +25,8 @@
 #include "platform/display/window/console_fonts.h"
 #include "platform/display/window/picture.h"
 
+union SDL_Event;
+
 namespace pc::window {
 
 // No window can be opened: no desktop, or SDL cannot reach it.
@@ -84,7 +86,7 @@ private:
 
     // Returns whether any input reached the machine.
     bool handleEvents(Machine& machine);
-    bool handleEvent(Machine& machine, const void* event);
+    bool handleEvent(Machine& machine, const SDL_Event& event);
     // Hands the gathered mouse motion to the driver when a report is due.
     bool reportMotion(Machine& machine);
     bool motionPending() const;

@@ -8,8 +8,10 @@ Box letterbox(int width, int height)
 {
     // Rounded to the nearest pixel.
     int w = width, h = height;
-    if (width * 3 > height * 4) w = (height * 4 + 1) / 3;
-    else h = (width * 3 + 2) / 4;
+    if (width * 3 > height * 4)
+        w = (height * 4 + 1) / 3;
+    else
+        h = (width * 3 + 2) / 4;
     return Box{(width - w) / 2, (height - h) / 2, w, h};
 }
 

@@ -32,10 +32,17 @@ struct KeypadKey {
 };
 
 constexpr KeypadKey kKeypad[] = {
-    {SDLK_KP_7, SDLK_HOME, '7', 0x47},   {SDLK_KP_8, SDLK_UP, '8', 0x48},      {SDLK_KP_9, SDLK_PAGEUP, '9', 0x49},
-    {SDLK_KP_4, SDLK_LEFT, '4', 0x4B},   {SDLK_KP_5, 0, '5', 0x4C},            {SDLK_KP_6, SDLK_RIGHT, '6', 0x4D},
-    {SDLK_KP_1, SDLK_END, '1', 0x4F},    {SDLK_KP_2, SDLK_DOWN, '2', 0x50},    {SDLK_KP_3, SDLK_PAGEDOWN, '3', 0x51},
-    {SDLK_KP_0, SDLK_INSERT, '0', 0x52}, {SDLK_KP_PERIOD, SDLK_DELETE, '.', 0x53},
+    {SDLK_KP_7, SDLK_HOME, '7', 0x47},
+    {SDLK_KP_8, SDLK_UP, '8', 0x48},
+    {SDLK_KP_9, SDLK_PAGEUP, '9', 0x49},
+    {SDLK_KP_4, SDLK_LEFT, '4', 0x4B},
+    {SDLK_KP_5, 0, '5', 0x4C},
+    {SDLK_KP_6, SDLK_RIGHT, '6', 0x4D},
+    {SDLK_KP_1, SDLK_END, '1', 0x4F},
+    {SDLK_KP_2, SDLK_DOWN, '2', 0x50},
+    {SDLK_KP_3, SDLK_PAGEDOWN, '3', 0x51},
+    {SDLK_KP_0, SDLK_INSERT, '0', 0x52},
+    {SDLK_KP_PERIOD, SDLK_DELETE, '.', 0x53},
 };
 
 struct KeypadSign {
@@ -76,14 +83,16 @@ std::optional<KeyOutcome> keypadKey(SDL_Keycode keycode, bool numLock, bool shif
     for (const auto& k : kKeypad) {
         if (k.keycode != keycode) continue;
         // Shift turns NumLock round for the moment, as on the PC.
-        if (numLock != shift && !ctrl && !alt) return key(BiosKey{static_cast<std::uint8_t>(k.digit), static_cast<std::uint8_t>(k.scan)}, true);
+        if (numLock != shift && !ctrl && !alt)
+            return key(BiosKey{static_cast<std::uint8_t>(k.digit), static_cast<std::uint8_t>(k.scan)}, true);
         if (k.cursorKey == 0) return key(extended(k.scan), numLock);
         auto outcome = cursorKey(k.cursorKey, ctrl, alt);
         outcome->typesText = numLock;
         return outcome;
     }
     for (const auto& k : kKeypadSigns) {
-        if (k.keycode == keycode) return key(BiosKey{static_cast<std::uint8_t>(k.sign), static_cast<std::uint8_t>(k.scan)}, true);
+        if (k.keycode == keycode)
+            return key(BiosKey{static_cast<std::uint8_t>(k.sign), static_cast<std::uint8_t>(k.scan)}, true);
     }
     return std::nullopt;
 }
