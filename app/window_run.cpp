@@ -12,9 +12,8 @@ std::string windowTitle(const Options& options)
 {
     std::error_code ec;
     auto folder = std::filesystem::absolute(options.drive, ec).lexically_normal();
-    if (folder.has_filename() == false && folder.has_parent_path() && folder != folder.root_path()) {
-        folder = folder.parent_path();
-    }
+    // "/media/diskette/" is the folder "/media/diskette".
+    if (!folder.has_filename() && folder != folder.root_path()) folder = folder.parent_path();
     return "TAVO.DOC in " + folder.string() + " - tavodoc";
 }
 

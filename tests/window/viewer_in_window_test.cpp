@@ -8,6 +8,7 @@
 
 #include "app/speaker_output.h"
 #include "app/viewer_run.h"
+#include "app/window_run.h"
 #include "harness/viewer_session.h"
 #include "platform/sound/square_wave.h"
 #include "sound/wav_analysis.h"
@@ -82,6 +83,17 @@ TEST(ViewerInWindow, ClosingTheWindowEndsTheRunWithTheRecordingComplete)
     ASSERT_EQ(tones.size(), 6u);
     EXPECT_NEAR(tones.front().frequency, 500, 5);
     EXPECT_NEAR(tones.back().frequency, 1500, 15);
+}
+
+TEST(ViewerInWindow, TitleNamesTheDocumentAndTheProgram)
+{
+    app::Options options;
+    options.drive = "/media/diskette/./";
+    EXPECT_EQ(app::windowTitle(options), "TAVO.DOC in /media/diskette - tavodoc");
+    options.drive = "/";
+    EXPECT_EQ(app::windowTitle(options), "TAVO.DOC in / - tavodoc");
+    options.drive = ".";
+    EXPECT_EQ(app::windowTitle(options), "TAVO.DOC in " + std::filesystem::current_path().string() + " - tavodoc");
 }
 
 }  // namespace
