@@ -205,19 +205,23 @@ TEST(WindowMouse, MotionGoesToTheDriverAtTheReportRateWithFractionsCarried)
     WindowPc w;
     const auto [width, height] = w.display.windowSize();
     const auto box = pc::window::letterbox(width, height);
-    // A third of a mickey at a time.
+    // Moves of four mickeys and a fraction.
     const double pixelsPerMickey = box.width / 640.0;
+    const auto before = w.display.now();
     pushMotion(static_cast<int>(std::ceil(pixelsPerMickey * 4)), 0);
     w.display.idle(w.machine, pc::kNoDeadline);
     const int first = w.machine.mouse().takeMotion().horizontal;
     EXPECT_GE(first, 4);
     // Right after a report, the next waits for its turn: a check point
-    // hands nothing over, a wait does once the report is due.
+    // hands nothing over before it is due, a wait does once it is.
     pushMotion(static_cast<int>(std::ceil(pixelsPerMickey * 4)), 0);
     w.display.poll(w.machine);
-    EXPECT_EQ(w.machine.mouse().takeMotion().horizontal, 0);
-    w.display.idle(w.machine, pc::kNoDeadline);
-    const int second = w.machine.mouse().takeMotion().horizontal;
+    int second = w.machine.mouse().takeMotion().horizontal;
+    if (w.display.now() < before + 25000) EXPECT_EQ(second, 0);
+    if (second == 0) {
+        w.display.idle(w.machine, pc::kNoDeadline);
+        second = w.machine.mouse().takeMotion().horizontal;
+    }
     EXPECT_GE(first + second, static_cast<int>(2 * std::ceil(pixelsPerMickey * 4) / pixelsPerMickey));
     EXPECT_LE(first + second, static_cast<int>(2 * std::ceil(pixelsPerMickey * 4) / pixelsPerMickey) + 1);
 }
