@@ -217,7 +217,9 @@ TEST(WindowMouse, MotionGoesToTheDriverAtTheReportRateWithFractionsCarried)
     pushMotion(static_cast<int>(std::ceil(pixelsPerMickey * 4)), 0);
     w.display.poll(w.machine);
     int second = w.machine.mouse().takeMotion().horizontal;
-    if (w.display.now() < before + 25000) EXPECT_EQ(second, 0);
+    if (w.display.now() < before + 25000) {
+        EXPECT_EQ(second, 0);
+    }
     if (second == 0) {
         w.display.idle(w.machine, pc::kNoDeadline);
         second = w.machine.mouse().takeMotion().horizontal;
