@@ -354,4 +354,18 @@ INSTANTIATE_TEST_SUITE_P(
                       // Too small for two multiples: one scan line a pixel row.
                       FirstSizeCase{720, 400, 1024, 768, 720, 540}, FirstSizeCase{720, 400, 640, 480, 720, 540}));
 
+TEST(Frames, AreRenderedOnlyWhenSomethingChanged)
+{
+    WindowPc w;
+    w.put(0, 0, 'A', 0x07);
+    // The window's own first events (shown, exposed) ask for frames too.
+    for (int k = 0; k < 3; ++k) w.display.idle(w.machine, w.display.now() + 20000);
+    const auto frames = w.display.framesPresented();
+    for (int k = 0; k < 5; ++k) w.display.idle(w.machine, w.display.now() + 20000);
+    EXPECT_EQ(w.display.framesPresented(), frames);
+    w.put(0, 1, 'B', 0x07);
+    w.show();
+    EXPECT_EQ(w.display.framesPresented(), frames + 1);
+}
+
 }  // namespace

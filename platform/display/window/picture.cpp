@@ -151,7 +151,7 @@ bool Picture::draw(const Frame& frame, const FrameChanges& changes, BlinkPhase p
     if (phase.text != phase_.text && blinkingText_) {
         for (int r = 0; r < frame.rows(); ++r) rows.set(static_cast<std::size_t>(r));
     }
-    if (changes.cursor || phase.cursor != phase_.cursor) {
+    if (changes.cursor || (cursorShown_ && phase.cursor != phase_.cursor)) {
         // The rows the cursor leaves and enters.
         for (const int r : {cursor_.row, cursor.row}) {
             if (r < frame.rows()) rows.set(static_cast<std::size_t>(r));
