@@ -17,8 +17,8 @@
 
 #include "platform/display.h"
 #include "platform/display/frame.h"
-#include "platform/display/host_signals.h"
 #include "platform/display/terminal/colours.h"
+#include "platform/display/host_signals.h"
 #include "platform/video.h"
 
 struct screen;
