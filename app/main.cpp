@@ -7,6 +7,7 @@
 #include "app/headless_run.h"
 #include "app/options.h"
 #include "app/terminal_run.h"
+#include "app/window_run.h"
 
 int main(int argc, char** argv)
 {
@@ -34,8 +35,12 @@ int main(int argc, char** argv)
     std::signal(SIGPIPE, SIG_IGN);
     std::signal(SIGXFSZ, SIG_IGN);
     try {
-        if (options.display == app::DisplayKind::Headless) return app::runHeadless(options, std::cout);
-        return app::runInTerminal(options);
+        switch (options.display) {
+        case app::DisplayKind::Headless: return app::runHeadless(options, std::cout);
+        case app::DisplayKind::Window: return app::runInWindow(options);
+        case app::DisplayKind::Terminal: return app::runInTerminal(options);
+        }
+        return 1;
     } catch (const std::exception& e) {
         std::cerr << "tavodoc: " << e.what() << '\n';
         return 1;

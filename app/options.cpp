@@ -1,5 +1,6 @@
 #include "app/options.h"
 
+#include <cctype>
 #include <system_error>
 
 namespace app {
@@ -11,8 +12,17 @@ ParsedOptions failure(std::string message) { return {std::nullopt, std::move(mes
 std::optional<DisplayKind> displayFromName(std::string_view name)
 {
     if (name == "terminal") return DisplayKind::Terminal;
+    if (name == "window") return DisplayKind::Window;
     if (name == "headless") return DisplayKind::Headless;
     return std::nullopt;
+}
+
+bool endsWithWav(std::string_view name)
+{
+    if (name.size() <= 4) return false;
+    std::string end(name.substr(name.size() - 4));
+    for (auto& c : end) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return end == ".wav";
 }
 
 }  // namespace
@@ -29,8 +39,8 @@ ParsedOptions parseOptions(const std::vector<std::string_view>& arguments)
             argument = argument.substr(0, equals);
             hasValue = true;
         }
-        const bool takesValue =
-            argument == "--adapter" || argument == "--display" || argument == "--drive" || argument == "--lpt1";
+        const bool takesValue = argument == "--adapter" || argument == "--display" || argument == "--drive" ||
+                                argument == "--lpt1" || argument == "--speaker";
         if (takesValue && !hasValue) {
             if (i + 1 == arguments.size()) return failure("option '" + std::string(argument) + "' needs a value");
             value = arguments[++i];
@@ -56,6 +66,17 @@ ParsedOptions parseOptions(const std::vector<std::string_view>& arguments)
         } else if (argument == "--lpt1") {
             if (value.empty()) return failure("option '--lpt1' needs a file or a |command");
             options.lpt1 = std::string(value);
+        } else if (argument == "--speaker") {
+            if (value == "auto") {
+                options.speaker = SpeakerKind::Auto;
+            } else if (value == "off") {
+                options.speaker = SpeakerKind::Off;
+            } else if (endsWithWav(value)) {
+                options.speaker = SpeakerKind::WavFile;
+                options.speakerFile = value;
+            } else {
+                return failure("unknown speaker '" + std::string(value) + "' (auto, off or a FILE.wav)");
+            }
         } else if (argument.starts_with("-")) {
             return failure("unknown option '" + std::string(argument) + "'");
         } else {
@@ -86,8 +107,10 @@ std::string usage()
            "  --adapter NAME   display adapter: mda, hercules, cga, ega, ega-mono,\n"
            "                   vga (the default), vga-mono or mcga\n"
            "  --display NAME   where the PC is shown: terminal (the default: this\n"
-           "                   terminal) or headless (runs the viewer to its first\n"
-           "                   wait and prints the screen as text)\n"
+           "                   terminal), window (a window of its own on the\n"
+           "                   desktop, with the PC's fonts) or headless (runs the\n"
+           "                   viewer to its first wait and prints the screen as\n"
+           "                   text)\n"
            "  --drive DIR      the PC's current directory, where the viewer reads\n"
            "                   TAVO.DOC and TAVO.INH (default: the folder tavodoc\n"
            "                   is started in)\n"
@@ -97,6 +120,9 @@ std::string usage()
            "                   started in, whatever --drive says), or |COMMAND to\n"
            "                   pipe each job to a shell command, such as '|lp'\n"
            "                   for the spooler\n"
+           "  --speaker WHERE  where the PC speaker's sound goes: auto (the default:\n"
+           "                   the host's sound output, if it has one), off, or\n"
+           "                   FILE.wav to record it in a WAV file\n"
            "  --help           show this help and exit\n"
            "  --version        show the version and exit\n";
 }

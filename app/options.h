@@ -11,7 +11,10 @@
 
 namespace app {
 
-enum class DisplayKind { Terminal, Headless };
+enum class DisplayKind { Terminal, Window, Headless };
+// Where the speaker's tones go: the host's sound output when there is one,
+// nowhere, or a WAV file.
+enum class SpeakerKind { Auto, Off, WavFile };
 
 struct Options {
     pc::Adapter adapter = pc::Adapter::Vga;
@@ -21,6 +24,9 @@ struct Options {
     // A file path, relative to where the program was started, or "|COMMAND"
     // to pipe each print job to a command.
     std::string lpt1 = "LPT1.PRN";
+    SpeakerKind speaker = SpeakerKind::Auto;
+    // The WAV file, relative to where the program was started.
+    std::filesystem::path speakerFile;
     bool help = false;
     bool version = false;
 };

@@ -1,11 +1,24 @@
 #include "app/viewer_run.h"
 
+#include <chrono>
+#include <ctime>
+
 #include "platform/display/screen_text.h"
 #include "platform/printers/printer_targets.h"
 #include "platform/runtime.h"
 #include "tavodoc/shell/viewer.h"
 
 namespace app {
+
+std::int64_t localMicrosOfDay()
+{
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(now.time_since_epoch()).count() % 1000000;
+    return ((local.tm_hour * 60LL + local.tm_min) * 60 + local.tm_sec) * 1000000 + micros;
+}
 
 pc::MachineConfig machineConfig(const Options& options)
 {

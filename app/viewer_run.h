@@ -1,6 +1,7 @@
 #pragma once
 // One run of the viewer: a new PC on a display, configured by the options.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,8 @@
 
 namespace app {
 
+// The host's local time of day, for the PC's clock.
+std::int64_t localMicrosOfDay();
 // The machine the options describe, LPT1 going to its target.
 pc::MachineConfig machineConfig(const Options& options);
 // Runs the viewer until the program ends or the display halts the machine,

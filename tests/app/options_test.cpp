@@ -30,8 +30,20 @@ TEST(Options, AdapterByNameInBothSpellings)
     EXPECT_EQ(app::parseOptions({}).options->lpt1, "LPT1.PRN");
     EXPECT_EQ(app::parseOptions(words({"--lpt1", "|lp -d kantoor"})).options->lpt1, "|lp -d kantoor");
     EXPECT_EQ(app::parseOptions(words({"--lpt1=print.txt"})).options->lpt1, "print.txt");
+    EXPECT_EQ(app::parseOptions(words({"--display", "window"})).options->display, app::DisplayKind::Window);
     EXPECT_TRUE(app::parseOptions(words({"--help"})).options->help);
     EXPECT_TRUE(app::parseOptions(words({"--version"})).options->version);
+}
+
+TEST(Options, SpeakerPlaysRecordsOrIsSilent)
+{
+    EXPECT_EQ(app::parseOptions({}).options->speaker, app::SpeakerKind::Auto);
+    EXPECT_EQ(app::parseOptions(words({"--speaker=off"})).options->speaker, app::SpeakerKind::Off);
+    EXPECT_EQ(app::parseOptions(words({"--speaker", "off", "--speaker", "auto"})).options->speaker,
+              app::SpeakerKind::Auto);
+    const auto recorded = app::parseOptions(words({"--speaker", "opnames/Tavo.WAV"})).options;
+    EXPECT_EQ(recorded->speaker, app::SpeakerKind::WavFile);
+    EXPECT_EQ(recorded->speakerFile, "opnames/Tavo.WAV");
 }
 
 struct BadCase {
@@ -53,16 +65,20 @@ TEST_P(BadOptions, SayWhatIsWrong)
     EXPECT_EQ(parsed.error, GetParam().error);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, BadOptions,
-                         ::testing::Values(BadCase{{"--adapter"}, "option '--adapter' needs a value"},
-                                           BadCase{{"--adapter", "pgc"}, "unknown adapter 'pgc'"},
-                                           BadCase{{"--display=sdl"}, "unknown display 'sdl'"},
-                                           BadCase{{"--help=yes"}, "option '--help' takes no value"},
-                                           BadCase{{"-x"}, "unknown option '-x'"},
-                                           BadCase{{"--lpt1="}, "option '--lpt1' needs a file or a |command"},
-                                           BadCase{{"--drive"}, "option '--drive' needs a value"},
-                                           BadCase{{"--drive="}, "option '--drive' needs a folder"},
-                                           BadCase{{"TAVO.DOC"}, "unexpected argument 'TAVO.DOC'"}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadOptions,
+    ::testing::Values(BadCase{{"--adapter"}, "option '--adapter' needs a value"},
+                      BadCase{{"--adapter", "pgc"}, "unknown adapter 'pgc'"},
+                      BadCase{{"--display=sdl"}, "unknown display 'sdl'"},
+                      BadCase{{"--speaker"}, "option '--speaker' needs a value"},
+                      BadCase{{"--speaker=on"}, "unknown speaker 'on' (auto, off or a FILE.wav)"},
+                      BadCase{{"--speaker", ".wav"}, "unknown speaker '.wav' (auto, off or a FILE.wav)"},
+                      BadCase{{"--speaker", "tavo.mp3"}, "unknown speaker 'tavo.mp3' (auto, off or a FILE.wav)"},
+                      BadCase{{"--help=yes"}, "option '--help' takes no value"}, BadCase{{"-x"}, "unknown option '-x'"},
+                      BadCase{{"--lpt1="}, "option '--lpt1' needs a file or a |command"},
+                      BadCase{{"--drive"}, "option '--drive' needs a value"},
+                      BadCase{{"--drive="}, "option '--drive' needs a folder"},
+                      BadCase{{"TAVO.DOC"}, "unexpected argument 'TAVO.DOC'"}));
 
 struct DriveCase {
     std::string name;

@@ -1,0 +1,26 @@
+#include "app/speaker_output.h"
+
+#include "platform/sound/host_audio/host_audio.h"
+
+namespace app {
+
+SpeakerOutput::SpeakerOutput(const Options& options, bool realTime)
+{
+    switch (options.speaker) {
+    case SpeakerKind::Auto:
+        if (realTime) sink_ = std::make_shared<pc::sound::HostAudio>();
+        break;
+    case SpeakerKind::Off: break;
+    case SpeakerKind::WavFile:
+        wav_ = std::make_shared<pc::sound::WavFile>(options.speakerFile);
+        sink_ = wav_;
+        break;
+    }
+}
+
+void SpeakerOutput::finish(std::int64_t micros)
+{
+    if (wav_) wav_->finish(micros);
+}
+
+}  // namespace app

@@ -1,0 +1,51 @@
+#pragma once
+// The speaker's sound for one run, as --speaker chose it: the host's sound
+// output, nothing, or a WAV file. Made before the display takes the screen
+// over, so a WAV file that cannot be created is reported on a plain one.
+
+#include <cstdint>
+#include <memory>
+
+#include "app/options.h"
+#include "platform/display.h"
+#include "platform/sound/wav_file.h"
+#include "platform/tone_sink.h"
+
+namespace app {
+
+class SpeakerOutput {
+public:
+    // `realTime`: the display keeps the host's time, so the tones can be
+    // heard as they play; otherwise "auto" is silent. Throws
+    // pc::sound::WavFileError.
+    SpeakerOutput(const Options& options, bool realTime);
+
+    // For MachineConfig::speaker; null for silence.
+    std::shared_ptr<pc::ToneSink> sink() const { return sink_; }
+    // The run ends at this moment of machine time.
+    void finish(std::int64_t micros);
+
+private:
+    std::shared_ptr<pc::ToneSink> sink_;
+    std::shared_ptr<pc::sound::WavFile> wav_;
+};
+
+// Ends the speaker's recording at the display's time when the run leaves
+// its scope, however it leaves.
+class SpeakerEnd {
+public:
+    SpeakerEnd(SpeakerOutput& speaker, pc::Display& display)
+        : speaker_(speaker),
+          display_(display)
+    {
+    }
+    ~SpeakerEnd() { speaker_.finish(display_.now()); }
+    SpeakerEnd(const SpeakerEnd&) = delete;
+    SpeakerEnd& operator=(const SpeakerEnd&) = delete;
+
+private:
+    SpeakerOutput& speaker_;
+    pc::Display& display_;
+};
+
+}  // namespace app

@@ -1,0 +1,32 @@
+#pragma once
+// The speaker on the host's sound output, through SDL2's audio: the tones
+// play as they come, a few milliseconds behind the screen, one after another
+// without gaps where the PC played them so. Where the host has no sound
+// output the tones go nowhere, without a word.
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/tone_sink.h"
+
+namespace pc::sound {
+
+class HostAudio : public ToneSink {
+public:
+    HostAudio();
+    ~HostAudio() override;
+    HostAudio(const HostAudio&) = delete;
+    HostAudio& operator=(const HostAudio&) = delete;
+
+    // Whether a sound output was opened.
+    bool playing() const;
+    void play(const Tone& tone) override;
+    // The samples written to the sound output so far.
+    std::int64_t samplesPlayed() const;
+
+private:
+    struct Output;
+    std::unique_ptr<Output> output_;
+};
+
+}  // namespace pc::sound

@@ -1,0 +1,71 @@
+#include "platform/sound/host_audio/host_audio.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+#include "harness/machine_fixture.h"
+#include "platform/clock.h"
+#include "sound/wav_analysis.h"
+
+namespace {
+
+// Waits, for at most five seconds, until the output has written `samples`.
+bool playedTo(const pc::sound::HostAudio& audio, std::int64_t samples)
+{
+    for (int k = 0; k < 500 && audio.samplesPlayed() < samples; ++k) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return audio.samplesPlayed() >= samples;
+}
+
+TEST(HostAudio, WithoutASoundOutputTheTonesGoNowhereWithoutAWord)
+{
+    ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    testing::internal::CaptureStderr();
+    {
+        pc::sound::HostAudio audio;
+        EXPECT_FALSE(audio.playing());
+        audio.play(pc::Tone{500, 0.2, 0, 10989});
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+// SDL's disk driver writes what the sound output plays to a file: the
+// sweep arrives whole, its tones joined, at the output's pace.
+TEST(HostAudio, PlaysASweepWithoutGapsOnTheSoundOutput)
+{
+    testing_pc::TempDir dir;
+    const auto raw = dir.path() / "output.raw";
+    ::setenv("SDL_AUDIODRIVER", "disk", 1);
+    ::setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
+    ::setenv("SDL_DISKAUDIODELAY", "0", 1);
+    {
+        pc::sound::HostAudio audio;
+        ASSERT_TRUE(audio.playing());
+        const auto ticks = static_cast<std::int64_t>(0.2 * pc::kTickMicros);
+        for (int k = 0; k < 6; ++k) audio.play(pc::Tone{500.0 + 200 * k, 0.2, k * ticks, (k + 1) * ticks});
+        const auto before = audio.samplesPlayed();
+        ASSERT_TRUE(playedTo(audio, before + 48000 / 5));
+    }
+    std::ifstream in(raw, std::ios::binary);
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::int16_t> samples(bytes.size() / 2);
+    std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+    const auto found = testing_sound::bursts(samples);
+    ASSERT_EQ(found.size(), 1u);
+    const auto tones = testing_sound::tonesIn(samples, found[0]);
+    ASSERT_EQ(tones.size(), 6u);
+    for (int k = 0; k < 6; ++k) {
+        EXPECT_NEAR(tones[static_cast<std::size_t>(k)].frequency, 500 + 200 * k, (500 + 200 * k) / 100.0);
+        EXPECT_NEAR(tones[static_cast<std::size_t>(k)].milliseconds(), 10.99, 0.5);
+    }
+    EXPECT_LT(testing_sound::longestDip(samples, found[0]), 12u);
+}
+
+}  // namespace

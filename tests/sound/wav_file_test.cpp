@@ -1,0 +1,70 @@
+#include "platform/sound/wav_file.h"
+
+#include <gtest/gtest.h>
+
+#include "harness/machine_fixture.h"
+#include "sound/wav_analysis.h"
+
+namespace {
+
+using pc::sound::WavFile;
+using testing_sound::readWav;
+
+pc::Tone tone(double frequency, std::int64_t start, std::int64_t end) { return pc::Tone{frequency, 0, start, end}; }
+
+TEST(WavFile, IsCompleteAfterEveryToneAndTimesAreMachineTimes)
+{
+    testing_pc::TempDir dir;
+    const auto path = dir.path() / "speaker.wav";
+    WavFile wav(path);
+    auto read = readWav(path);
+    EXPECT_EQ(read.problem, "");
+    EXPECT_TRUE(read.samples.empty());
+
+    wav.play(tone(440, 1000000, 1100000));
+    wav.play(tone(880, 2000000, 2050000));
+    // Valid while the recording goes on: written up to the second tone.
+    read = readWav(path);
+    EXPECT_EQ(read.problem, "");
+    EXPECT_EQ(read.samples.size(), 96000u);
+
+    wav.finish(3000000);
+    read = readWav(path);
+    EXPECT_EQ(read.problem, "");
+    EXPECT_EQ(read.samples.size(), 144000u);
+    const auto found = testing_sound::bursts(read.samples);
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0].start, 48000u);
+    EXPECT_EQ(found[1].start, 96000u);
+    EXPECT_NEAR(static_cast<double>(found[1].end), 96000 + 2400, 2);
+    // Tones after the end are not written.
+    wav.play(tone(440, 3500000, 3600000));
+    EXPECT_EQ(readWav(path).samples.size(), 144000u);
+}
+
+TEST(WavFile, EndsWithTheLastToneWhenNotFinished)
+{
+    testing_pc::TempDir dir;
+    const auto path = dir.path() / "speaker.wav";
+    {
+        WavFile wav(path);
+        wav.play(tone(1000, 480000, 530000));
+    }
+    const auto read = readWav(path);
+    EXPECT_EQ(read.problem, "");
+    EXPECT_EQ(read.samples.size(), 48u * 530);
+}
+
+TEST(WavFile, AFileThatCannotBeCreatedSaysWhy)
+{
+    testing_pc::TempDir dir;
+    try {
+        WavFile wav(dir.path() / "missing" / "speaker.wav");
+        FAIL() << "created a file in a folder that does not exist";
+    } catch (const pc::sound::WavFileError& e) {
+        EXPECT_EQ(std::string(e.what()), "cannot create '" + (dir.path() / "missing" / "speaker.wav").string() +
+                                             "': No such file or directory");
+    }
+}
+
+}  // namespace
