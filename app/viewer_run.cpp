@@ -7,14 +7,19 @@
 
 namespace app {
 
+namespace {
+constexpr const char* kDocumentName = "TAVO.DOC";
+}  // namespace
+
 pc::MachineConfig machineConfig(const Options& options)
 {
     pc::MachineConfig config;
     config.adapter = options.adapter;
     config.directory = options.drive;
     // A print file belongs to the reader, not to the PC's drive: relative
-    // to the folder the program was started in.
-    config.lpt1 = pc::printerTarget(options.lpt1, ".");
+    // to the folder the program was started in. Jobs are titled after the
+    // document they print.
+    config.lpt1 = pc::printerTarget(options.lpt1, ".", kDocumentName);
     return config;
 }
 

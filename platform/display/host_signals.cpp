@@ -54,7 +54,7 @@ void install(int number, void (*handler)(int))
 SignalGuard::SignalGuard(const std::string& reset, int terminalFd)
 {
     pendingSignal = 0;
-    if (::pipe(wakePipe) == 0) {
+    if (::pipe2(wakePipe, O_CLOEXEC) == 0) {
         for (int fd : wakePipe) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
     }
     resetLength = std::min(reset.size(), sizeof resetBytes);

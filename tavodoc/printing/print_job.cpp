@@ -44,6 +44,13 @@ void PRINTPAGENUMBER(Context& ctx, int& page)
     ctx.pc.lprint(pageFooter(ctx, page) + "\r\f");
 }
 
+void showStopped(Context& ctx)
+{
+    ctx.pc.delay(0.5);
+    ERRORMESSAGE(ctx, "Het printen is afgebroken...", "Druk op een toets.");
+    WACHTOPREACTIE(ctx, 0);
+}
+
 void notice(Context& ctx, std::string_view text, float seconds)
 {
     CENTREER(ctx, text, 1);
@@ -61,9 +68,7 @@ void printLines(Context& ctx)
         pc.locate(ctx.REGELS, 72);
         pc.printUsing("###", {i});
         if (toets::codeOf(pc.inkey()) == toets::ESC) {
-            pc.delay(0.5);
-            ERRORMESSAGE(ctx, "Het printen is afgebroken...", "Druk op een toets.");
-            WACHTOPREACTIE(ctx, 0);
+            showStopped(ctx);
             break;
         }
         PRINTANSISTRIPPED(ctx, storedLine(ctx, i));
@@ -126,8 +131,14 @@ void TEXTTOPRINTER(Context& ctx)
     notice(ctx, "Printen: " + ctx.TEKST, 0);
     pc.color(GRIJS, ZWART);
     if (PRINTEROK(ctx)) {
+        // Esc while the printer takes nothing, or finishes the job, gives
+        // the job up there: the page cannot be filled up either.
+        pc.onPrinterWait([&pc] { return toets::codeOf(pc.inkey()) == toets::ESC; });
         try {
             printLines(ctx);
+        } catch (const pc::PrinterWaitCancelled&) {
+            pc.abandonPrintJob();
+            showStopped(ctx);
         } catch (const pc::PrinterFault&) {
             PRINTERERROR(ctx);
         }

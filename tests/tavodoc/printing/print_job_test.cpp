@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "harness/viewer_session.h"
 #include "platform/bios_keys.h"
 #include "platform/printers/printer_targets.h"
@@ -198,15 +200,27 @@ TEST(PrintJob, JobThePrinterDoesNotTakeIsAnError)
     EXPECT_EQ(v.text(12, 18, 45), "Tijdens het printen is een fout opgetreden...");
 }
 
+// A real target answers in real time, which the headless PC's virtual
+// clock does not wait for: lets the viewer go on until the text shows.
+bool showsWithin(ViewerSession& v, int row, int column, std::string_view text)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (v.text(row, column, static_cast<int>(text.size())) != text) {
+        if (std::chrono::steady_clock::now() >= end) return false;
+        v.wait(0);
+    }
+    return true;
+}
+
 class RealTargetFailure : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(RealTargetFailure, GoesToTheErrorPath)
 {
     testing_pc::TempDir dir;
-    ViewerSession v({.files = {{"TAVO.DOC", lines(100)}}, .lpt1 = pc::printerTarget(GetParam(), dir.path())});
+    ViewerSession v({.files = {{"TAVO.DOC", lines(100)}}, .lpt1 = pc::printerTarget(GetParam(), dir.path(), "TAVO.DOC")});
     v.start();
     v.press(keys::character('p'));
-    EXPECT_EQ(v.text(12, 18, 45), "Tijdens het printen is een fout opgetreden...");
+    EXPECT_TRUE(showsWithin(v, 12, 18, "Tijdens het printen is een fout opgetreden..."));
     v.press(keys::Enter);
     EXPECT_EQ(v.text(1, 28, 25), "Uitleg voor het spel TAVO");
 }
@@ -220,7 +234,7 @@ INSTANTIATE_TEST_SUITE_P(Targets, RealTargetFailure,
 TEST(PrintJob, UnwritableFileTargetIsAnIoErrorTheReaderCanFix)
 {
     testing_pc::TempDir dir;
-    ViewerSession v({.files = {{"TAVO.DOC", lines(3)}}, .lpt1 = pc::printerTarget("later/LPT1.PRN", dir.path())});
+    ViewerSession v({.files = {{"TAVO.DOC", lines(3)}}, .lpt1 = pc::printerTarget("later/LPT1.PRN", dir.path(), "TAVO.DOC")});
     v.start();
     v.press(keys::character('p'));
     EXPECT_NE(v.text(12, 1, 80).find("Geen reactie: I/O error."), std::string::npos);
