@@ -152,7 +152,7 @@ TEST_P(CommandThatFails, FailsTheJob)
     EXPECT_EQ(endWaiting(printer), pc::JobEnd::Failed);
 }
 
-INSTANTIATE_TEST_SUITE_P(Commands, CommandThatFails,
+INSTANTIATE_TEST_SUITE_P(FailingCommands, CommandThatFails,
                          ::testing::Values(FailingCommand{"ExitsWithThree", "cat > /dev/null; exit 3"},
                                            FailingCommand{"IsNotThere", "no-such-command-here"},
                                            FailingCommand{"IsKilledByOthers", "cat > /dev/null; kill -KILL $$"}),

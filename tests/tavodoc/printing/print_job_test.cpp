@@ -7,6 +7,7 @@
 #include "harness/viewer_session.h"
 #include "platform/bios_keys.h"
 #include "platform/printers/printer_targets.h"
+#include "tavodoc/printing/printed_pages.h"
 
 namespace {
 
@@ -14,33 +15,9 @@ using testing_pc::attribute;
 using testing_pc::lines;
 using testing_pc::ViewerSession;
 namespace keys = pc::keys;
-
-std::string footer(int page)
-{
-    char number[12];
-    std::snprintf(number, sizeof number, "%2d", page);
-    std::string line = "Uitleg voor het spel TAVO";
-    line += std::string(35 - 25 - 2, ' ') + "  Pagina " + number + "  ";
-    line += std::string(62 - static_cast<int>(line.size()), ' ') + "KEP Dorvelint 11 ";
-    return line;
-}
-
-// What the printer receives for the first `count` lines of the store, as
-// the store holds them: "Regel n" up to `documentLines`, then empty lines.
-std::string expectedJob(int count, int documentLines)
-{
-    std::string out;
-    int page = 0;
-    for (int i = 1; i <= count; ++i) {
-        out += (i <= documentLines ? "Regel " + std::to_string(i) : std::string()) + "\r\n";
-        if (i % 64 == 0) out += "\r\n" + footer(++page) + "\r\f";
-    }
-    if (count % 64 != 0) {
-        for (int i = count % 64; i < 64; ++i) out += "\r\n";
-        out += "\r\n" + footer(++page) + "\r\f";
-    }
-    return out;
-}
+using testing_printing::expectedJob;
+using testing_printing::footer;
+using testing_printing::showsWithin;
 
 TEST(PageFooter, TitlePageAndDiskInTheirColumns)
 {
@@ -198,18 +175,6 @@ TEST(PrintJob, JobThePrinterDoesNotTakeIsAnError)
     v.printer().failJobEnd = true;
     v.press(keys::character('p'));
     EXPECT_EQ(v.text(12, 18, 45), "Tijdens het printen is een fout opgetreden...");
-}
-
-// A real target answers in real time, which the headless PC's virtual
-// clock does not wait for: lets the viewer go on until the text shows.
-bool showsWithin(ViewerSession& v, int row, int column, std::string_view text)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (v.text(row, column, static_cast<int>(text.size())) != text) {
-        if (std::chrono::steady_clock::now() >= end) return false;
-        v.wait(0);
-    }
-    return true;
 }
 
 class RealTargetFailure : public ::testing::TestWithParam<std::string> {};
