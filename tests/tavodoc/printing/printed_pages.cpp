@@ -6,9 +6,7 @@
 
 namespace testing_printing {
 
-namespace {
-
-bool within(testing_pc::ViewerSession& v, const std::function<bool()>& shows)
+bool goesOnUntil(testing_pc::ViewerSession& v, const std::function<bool()>& shows)
 {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (!shows()) {
@@ -17,8 +15,6 @@ bool within(testing_pc::ViewerSession& v, const std::function<bool()>& shows)
     }
     return true;
 }
-
-}  // namespace
 
 std::string footer(int page)
 {
@@ -47,12 +43,12 @@ std::string expectedJob(int count, int documentLines)
 
 bool showsWithin(testing_pc::ViewerSession& v, int row, int column, std::string_view text)
 {
-    return within(v, [&] { return v.text(row, column, static_cast<int>(text.size())) == text; });
+    return goesOnUntil(v, [&] { return v.text(row, column, static_cast<int>(text.size())) == text; });
 }
 
 bool showsWithin(testing_pc::ViewerSession& v, std::string_view text)
 {
-    return within(v, [&] {
+    return goesOnUntil(v, [&] {
         for (int row = 1; row <= v.machine().video().rows(); ++row) {
             if (v.text(row, 1, 80).find(text) != std::string::npos) return true;
         }

@@ -2,6 +2,7 @@
 // What a print job of the test documents looks like on paper, and a way to
 // follow the viewer while a real printer target takes its time.
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,10 @@ std::string footer(int page);
 // What the printer receives for the first `count` lines of the store, as
 // the store holds them: "Regel n" up to `documentLines`, then empty lines.
 std::string expectedJob(int count, int documentLines);
+// A real target answers in real time, which the headless PC's virtual
+// clock does not wait for: lets the viewer go on until the condition holds,
+// for at most twenty seconds.
+bool goesOnUntil(testing_pc::ViewerSession& v, const std::function<bool()>& condition);
 // A real target answers in real time, which the headless PC's virtual
 // clock does not wait for: lets the viewer go on until the text shows at
 // the place, for at most twenty seconds.
