@@ -152,7 +152,8 @@ std::shared_ptr<PrinterTarget> printerTarget(const std::string& target, const st
                                              const std::string& jobTitle)
 {
     if (!target.empty() && target.front() == '|') return std::make_shared<PipePrinter>(target.substr(1));
-    if (target.starts_with(kCupsPrefix)) return std::make_shared<CupsPrinter>(target.substr(kCupsPrefix.size()), jobTitle);
+    if (target.starts_with(kCupsPrefix))
+        return std::make_shared<CupsPrinter>(target.substr(kCupsPrefix.size()), jobTitle);
     return std::make_shared<FilePrinter>(directory / target);
 }
 

@@ -149,8 +149,8 @@ bool CupsConnection::finishJob()
     job_ = 0;
     if (!response) return false;
     auto* state = ippFindAttribute(response, "job-state", IPP_TAG_ENUM);
-    const bool held = ippGetStatusCode(response) <= IPP_STATUS_OK_CONFLICTING && state &&
-                      accepted(ippGetInteger(state, 0));
+    const bool held =
+        ippGetStatusCode(response) <= IPP_STATUS_OK_CONFLICTING && state && accepted(ippGetInteger(state, 0));
     ippDelete(response);
     return held;
 }

@@ -28,7 +28,8 @@ std::uint8_t statusOfQueue(const QueueReport& report)
 {
     std::uint8_t status = kPrinterReady;
     if (hasReason(report, {"media-empty", "media-needed"})) status |= kPrinterOutOfPaper | kPrinterIoError;
-    if (report.state == QueueReport::State::Stopped || !report.acceptingJobs || hasReason(report, {"offline", "paused"}))
+    if (report.state == QueueReport::State::Stopped || !report.acceptingJobs ||
+        hasReason(report, {"offline", "paused"}))
         status &= static_cast<std::uint8_t>(~kPrinterSelected);
     if (report.state == QueueReport::State::Processing &&
         hasReason(report, {"connecting-to-device", "cups-waiting-for-job-completed"}))

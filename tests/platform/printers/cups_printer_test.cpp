@@ -40,27 +40,29 @@ constexpr std::uint8_t kBusy = pc::kPrinterSelected;
 
 class QueueStatus : public ::testing::TestWithParam<StatusCase> {};
 
-TEST_P(QueueStatus, ReadsAsThePrinterBiosReportsIt) { EXPECT_EQ(pc::statusOfQueue(GetParam().report), GetParam().status); }
+TEST_P(QueueStatus, ReadsAsThePrinterBiosReportsIt)
+{
+    EXPECT_EQ(pc::statusOfQueue(GetParam().report), GetParam().status);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Reports, QueueStatus,
-    ::testing::Values(StatusCase{"Idle", {State::Idle, {"none"}, true}, kReady},
-                      StatusCase{"Processing", {State::Processing, {}, true}, kReady},
-                      StatusCase{"MediaEmpty", {State::Idle, {"media-empty-error"}, true}, kNoPaper},
-                      StatusCase{"MediaNeeded", {State::Processing, {"media-needed-warning"}, true}, kNoPaper},
-                      StatusCase{"Stopped", {State::Stopped, {"paused"}, true}, kOffLine},
-                      StatusCase{"OfflineReport", {State::Idle, {"offline-report"}, true}, kOffLine},
-                      StatusCase{"Paused", {State::Processing, {"paused"}, true}, kOffLine},
-                      StatusCase{"NotAccepting", {State::Idle, {}, false}, kOffLine},
-                      StatusCase{"StoppedWithoutPaper", {State::Stopped, {"media-empty"}, true},
-                                 kNoPaper & static_cast<std::uint8_t>(~pc::kPrinterSelected)},
-                      StatusCase{"Connecting", {State::Processing, {"connecting-to-device"}, true}, kBusy},
-                      StatusCase{"WaitingForTheJob",
-                                 {State::Processing, {"cups-waiting-for-job-completed"}, true},
-                                 kBusy},
-                      StatusCase{"ConnectingWhileIdle", {State::Idle, {"connecting-to-device"}, true}, kReady},
-                      StatusCase{"OtherReasons", {State::Idle, {"toner-low-warning", "cover-open-report"}, true},
-                                 kReady}),
+    ::testing::Values(
+        StatusCase{"Idle", {State::Idle, {"none"}, true}, kReady},
+        StatusCase{"Processing", {State::Processing, {}, true}, kReady},
+        StatusCase{"MediaEmpty", {State::Idle, {"media-empty-error"}, true}, kNoPaper},
+        StatusCase{"MediaNeeded", {State::Processing, {"media-needed-warning"}, true}, kNoPaper},
+        StatusCase{"Stopped", {State::Stopped, {"paused"}, true}, kOffLine},
+        StatusCase{"OfflineReport", {State::Idle, {"offline-report"}, true}, kOffLine},
+        StatusCase{"Paused", {State::Processing, {"paused"}, true}, kOffLine},
+        StatusCase{"NotAccepting", {State::Idle, {}, false}, kOffLine},
+        StatusCase{"StoppedWithoutPaper",
+                   {State::Stopped, {"media-empty"}, true},
+                   kNoPaper& static_cast<std::uint8_t>(~pc::kPrinterSelected)},
+        StatusCase{"Connecting", {State::Processing, {"connecting-to-device"}, true}, kBusy},
+        StatusCase{"WaitingForTheJob", {State::Processing, {"cups-waiting-for-job-completed"}, true}, kBusy},
+        StatusCase{"ConnectingWhileIdle", {State::Idle, {"connecting-to-device"}, true}, kReady},
+        StatusCase{"OtherReasons", {State::Idle, {"toner-low-warning", "cover-open-report"}, true}, kReady}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(QueueStatus, ReasonsAreMatchedWithoutTheirSuffix)
@@ -92,9 +94,9 @@ protected:
 
     ViewerSession& viewer(std::string queue, int documentLines)
     {
-        session_ = std::make_unique<ViewerSession>(testing_pc::ViewerOptions{
-            .files = {{"TAVO.DOC", lines(documentLines)}},
-            .lpt1 = std::make_shared<pc::CupsPrinter>(std::move(queue), "TAVO.DOC")});
+        session_ = std::make_unique<ViewerSession>(
+            testing_pc::ViewerOptions{.files = {{"TAVO.DOC", lines(documentLines)}},
+                                      .lpt1 = std::make_shared<pc::CupsPrinter>(std::move(queue), "TAVO.DOC")});
         session_->start();
         return *session_;
     }

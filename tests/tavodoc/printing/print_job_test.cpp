@@ -182,7 +182,8 @@ class RealTargetFailure : public ::testing::TestWithParam<std::string> {};
 TEST_P(RealTargetFailure, GoesToTheErrorPath)
 {
     testing_pc::TempDir dir;
-    ViewerSession v({.files = {{"TAVO.DOC", lines(100)}}, .lpt1 = pc::printerTarget(GetParam(), dir.path(), "TAVO.DOC")});
+    ViewerSession v(
+        {.files = {{"TAVO.DOC", lines(100)}}, .lpt1 = pc::printerTarget(GetParam(), dir.path(), "TAVO.DOC")});
     v.start();
     v.press(keys::character('p'));
     EXPECT_TRUE(showsWithin(v, 12, 18, "Tijdens het printen is een fout opgetreden..."));
@@ -199,7 +200,8 @@ INSTANTIATE_TEST_SUITE_P(Targets, RealTargetFailure,
 TEST(PrintJob, UnwritableFileTargetIsAnIoErrorTheReaderCanFix)
 {
     testing_pc::TempDir dir;
-    ViewerSession v({.files = {{"TAVO.DOC", lines(3)}}, .lpt1 = pc::printerTarget("later/LPT1.PRN", dir.path(), "TAVO.DOC")});
+    ViewerSession v(
+        {.files = {{"TAVO.DOC", lines(3)}}, .lpt1 = pc::printerTarget("later/LPT1.PRN", dir.path(), "TAVO.DOC")});
     v.start();
     v.press(keys::character('p'));
     EXPECT_NE(v.text(12, 1, 80).find("Geen reactie: I/O error."), std::string::npos);
