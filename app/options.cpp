@@ -54,7 +54,7 @@ ParsedOptions parseOptions(const std::vector<std::string_view>& arguments)
             if (value.empty()) return failure("option '--drive' needs a folder");
             options.drive = value;
         } else if (argument == "--lpt1") {
-            if (value.empty()) return failure("option '--lpt1' needs a file, a |command or cups:QUEUE");
+            if (value.empty()) return failure("option '--lpt1' needs a target");
             options.lpt1 = std::string(value);
         } else if (argument.starts_with("-")) {
             return failure("unknown option '" + std::string(argument) + "'");

@@ -53,16 +53,16 @@ TEST_P(BadOptions, SayWhatIsWrong)
     EXPECT_EQ(parsed.error, GetParam().error);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, BadOptions,
-    ::testing::Values(BadCase{{"--adapter"}, "option '--adapter' needs a value"},
-                      BadCase{{"--adapter", "pgc"}, "unknown adapter 'pgc'"},
-                      BadCase{{"--display=sdl"}, "unknown display 'sdl'"},
-                      BadCase{{"--help=yes"}, "option '--help' takes no value"}, BadCase{{"-x"}, "unknown option '-x'"},
-                      BadCase{{"--lpt1="}, "option '--lpt1' needs a file, a |command or cups:QUEUE"},
-                      BadCase{{"--drive"}, "option '--drive' needs a value"},
-                      BadCase{{"--drive="}, "option '--drive' needs a folder"},
-                      BadCase{{"TAVO.DOC"}, "unexpected argument 'TAVO.DOC'"}));
+INSTANTIATE_TEST_SUITE_P(Cases, BadOptions,
+                         ::testing::Values(BadCase{{"--adapter"}, "option '--adapter' needs a value"},
+                                           BadCase{{"--adapter", "pgc"}, "unknown adapter 'pgc'"},
+                                           BadCase{{"--display=sdl"}, "unknown display 'sdl'"},
+                                           BadCase{{"--help=yes"}, "option '--help' takes no value"},
+                                           BadCase{{"-x"}, "unknown option '-x'"},
+                                           BadCase{{"--lpt1="}, "option '--lpt1' needs a target"},
+                                           BadCase{{"--drive"}, "option '--drive' needs a value"},
+                                           BadCase{{"--drive="}, "option '--drive' needs a folder"},
+                                           BadCase{{"TAVO.DOC"}, "unexpected argument 'TAVO.DOC'"}));
 
 struct DriveCase {
     std::string name;

@@ -23,7 +23,7 @@ constexpr std::size_t kChunk = 64 * 1024;
 // How long the PC's side waits for an answer before it hears "not now".
 constexpr std::chrono::milliseconds kGlance{2};
 // How long a printer that goes away waits for its thread to finish.
-constexpr std::chrono::milliseconds kParting{50};
+constexpr std::chrono::milliseconds kParting{20};
 
 struct Job {
     std::string pending;  // taken from the PC, not yet with the server
