@@ -44,11 +44,7 @@ Machine::Machine(MachineConfig config, Display& display)
       display_(display),
       toneSink_(toneSinkOf(config_)),
       video_(config_.adapter),
-      printer_(printerOf(config_),
-               [this] {
-                   poll();
-                   pause(kPrinterWaitMicros);
-               }),
+      printer_(printerOf(config_), [this] { pause(kPrinterWaitMicros); }),
       speaker_(*toneSink_),
       clock_(config_.startMicrosOfDay),
       files_(config_.directory),

@@ -45,7 +45,7 @@ std::optional<std::uint8_t> FilePrinter::status()
     struct stat info {};
     if (::stat(path_.c_str(), &info) == 0) {
         const bool regular = S_ISREG(info.st_mode);
-        const int fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC);
+        const int fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (fd < 0) return nothingAnswers(errno) && !regular ? kNoAnswer : kCannotPrint;
         // Closing a FIFO would end its reader's input: it is kept for the job.
         if (regular) {
@@ -61,7 +61,7 @@ std::optional<std::uint8_t> FilePrinter::status()
 
 Delivery FilePrinter::send(std::string_view bytes)
 {
-    if (fd_ < 0) fd_ = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd_ < 0) fd_ = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
     if (fd_ < 0) return {0, true};
     return writeSome(fd_, bytes);
 }

@@ -139,6 +139,7 @@ bool CupsConnection::finishJob()
     if (!streaming_) return false;
     streaming_ = false;
     expectAnswer();
+    // A job the server does not hold stays known, so that it can be cancelled.
     if (cupsFinishDocument(http_->connection, jobQueue_.c_str()) > IPP_STATUS_OK_CONFLICTING) return false;
     ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printerUri(jobQueue_).c_str());
@@ -146,12 +147,12 @@ bool CupsConnection::finishJob()
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "job-state");
     expectAnswer();
     ipp_t* response = cupsDoRequest(http_->connection, request, "/");
-    job_ = 0;
     if (!response) return false;
     auto* state = ippFindAttribute(response, "job-state", IPP_TAG_ENUM);
     const bool held =
         ippGetStatusCode(response) <= IPP_STATUS_OK_CONFLICTING && state && accepted(ippGetInteger(state, 0));
     ippDelete(response);
+    if (held) job_ = 0;
     return held;
 }
 

@@ -37,7 +37,8 @@ public:
     bool createJob(const std::string& queue, const std::string& title);
     bool write(std::string_view bytes);
     // True when the server took the document and holds the job as one to
-    // print (not cancelled or aborted).
+    // print (not cancelled or aborted); one it does not hold is left for
+    // cancelJob.
     bool finishJob();
     // Best effort: the job goes, whatever it has received.
     void cancelJob();

@@ -119,6 +119,7 @@ void serveJob(Shared& s, std::unique_lock<std::mutex>& lock, CupsConnection& ser
     if (job->ending) {
         lock.unlock();
         const bool held = server.finishJob();
+        if (!held) server.cancelJob();
         lock.lock();
         job->failed = !held;
         job->finished = true;
