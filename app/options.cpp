@@ -64,7 +64,7 @@ ParsedOptions parseOptions(const std::vector<std::string_view>& arguments)
             if (value.empty()) return failure("option '--drive' needs a folder");
             options.drive = value;
         } else if (argument == "--lpt1") {
-            if (value.empty()) return failure("option '--lpt1' needs a file or a |command");
+            if (value.empty()) return failure("option '--lpt1' needs a target");
             options.lpt1 = std::string(value);
         } else if (argument == "--speaker") {
             if (value == "auto") {
@@ -114,12 +114,13 @@ std::string usage()
            "  --drive DIR      the PC's current directory, where the viewer reads\n"
            "                   TAVO.DOC and TAVO.INH (default: the folder tavodoc\n"
            "                   is started in)\n"
-           "  --lpt1 TARGET    where the printer port's print jobs go: a file, to\n"
-           "                   which each job is appended (default LPT1.PRN; a\n"
-           "                   relative path is taken from the folder tavodoc is\n"
-           "                   started in, whatever --drive says), or |COMMAND to\n"
-           "                   pipe each job to a shell command, such as '|lp'\n"
-           "                   for the spooler\n"
+           "  --lpt1 TARGET    where the printer port's print jobs go: cups:QUEUE\n"
+           "                   for a CUPS queue (cups: alone for the default\n"
+           "                   destination), |COMMAND to pipe each job to a shell\n"
+           "                   command, such as '|lp', or a file, to which each\n"
+           "                   job is appended (default LPT1.PRN; a relative path\n"
+           "                   is taken from the folder tavodoc is started in,\n"
+           "                   whatever --drive says)\n"
            "  --speaker WHERE  where the PC speaker's sound goes: auto (the default:\n"
            "                   the host's sound output, if it has one), off, or\n"
            "                   FILE.wav to record it in a WAV file\n"

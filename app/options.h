@@ -21,8 +21,8 @@ struct Options {
     DisplayKind display = DisplayKind::Terminal;
     // The PC's current directory, where the viewer finds its files.
     std::filesystem::path drive = ".";
-    // A file path, relative to where the program was started, or "|COMMAND"
-    // to pipe each print job to a command.
+    // A file path, relative to where the program was started, "|COMMAND"
+    // to pipe each print job to a command, or "cups:QUEUE" for a CUPS queue.
     std::string lpt1 = "LPT1.PRN";
     SpeakerKind speaker = SpeakerKind::Auto;
     // The WAV file, relative to where the program was started.

@@ -10,6 +10,10 @@
 
 namespace app {
 
+namespace {
+constexpr const char* kDocumentName = "TAVO.DOC";
+}  // namespace
+
 std::int64_t localMicrosOfDay()
 {
     const auto now = std::chrono::system_clock::now();
@@ -26,8 +30,9 @@ pc::MachineConfig machineConfig(const Options& options)
     config.adapter = options.adapter;
     config.directory = options.drive;
     // A print file belongs to the reader, not to the PC's drive: relative
-    // to the folder the program was started in.
-    config.lpt1 = pc::printerTarget(options.lpt1, ".");
+    // to the folder the program was started in. Jobs are titled after the
+    // document they print.
+    config.lpt1 = pc::printerTarget(options.lpt1, ".", kDocumentName);
     return config;
 }
 

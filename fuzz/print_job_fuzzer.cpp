@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <set>
+#include <optional>
 #include <string>
 
 #include "check.h"
@@ -48,11 +49,14 @@ std::string problemOf(std::uint8_t status)
 
 // A recording printer that remembers the last status it reported.
 struct WatchedPrinter : pc::RecordingPrinter {
-    std::uint8_t status() override
+    std::optional<std::uint8_t> status() override
     {
-        lastStatus = RecordingPrinter::status();
-        statusRead = true;
-        return lastStatus;
+        const auto answer = RecordingPrinter::status();
+        if (answer) {
+            lastStatus = *answer;
+            statusRead = true;
+        }
+        return answer;
     }
     std::uint8_t lastStatus = 0;
     bool statusRead = false;

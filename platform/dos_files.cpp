@@ -71,11 +71,12 @@ bool DosFiles::eof(int number)
     return it == files_.end() || it->second->atEnd();
 }
 
-FileError DosFiles::readLine(int number, std::string& line, std::size_t maxLength)
+FileError DosFiles::readLine(int number, std::string& line, std::size_t maxLength,
+                             const std::function<void()>& onTheWay)
 {
     const auto it = files_.find(number);
     if (it == files_.end()) return FileError::NotOpen;
-    switch (it->second->readLine(line, maxLength)) {
+    switch (it->second->readLine(line, maxLength, onTheWay)) {
     case ReadResult::Ok: return FileError::None;
     case ReadResult::PastEnd: return FileError::PastEnd;
     case ReadResult::Error: return FileError::DeviceIo;

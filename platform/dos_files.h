@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -31,7 +32,9 @@ public:
     FileError open(int number, std::string_view name);
     // A file that is not open counts as at its end.
     bool eof(int number);
-    FileError readLine(int number, std::string& line, std::size_t maxLength);
+    // `onTheWay` is called now and then while a very long line is read.
+    FileError readLine(int number, std::string& line, std::size_t maxLength,
+                       const std::function<void()>& onTheWay = {});
     void close(int number) { files_.erase(number); }
     void closeAll() { files_.clear(); }
     bool isOpen(int number) const { return files_.count(number) != 0; }

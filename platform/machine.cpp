@@ -20,6 +20,8 @@ constexpr FarPointer kMouseEntry{0x0DCE, 0x0010};
 constexpr std::uint16_t kProgramSegment = 0x1A2B;
 
 constexpr std::uint8_t kF1Scan = 0x3B;
+// How long the port lets the machine go on before it asks its printer again.
+constexpr std::int64_t kPrinterWaitMicros = 10000;
 
 std::shared_ptr<PrinterTarget> printerOf(const MachineConfig& config)
 {
@@ -44,7 +46,7 @@ Machine::Machine(MachineConfig config, Display& display)
       display_(display),
       toneSink_(toneSinkOf(config_)),
       video_(config_.adapter),
-      printer_(printerOf(config_)),
+      printer_(printerOf(config_), [this] { pause(kPrinterWaitMicros); }),
       speaker_(*toneSink_),
       clock_(config_.startMicrosOfDay),
       files_(config_.directory),
@@ -135,6 +137,8 @@ void Machine::idle()
     clockWatched_ = false;
     display_.idle(*this, until);
 }
+
+void Machine::pause(std::int64_t micros) { display_.idle(*this, display_.now() + micros); }
 
 void Machine::keyPressed(BiosKey key)
 {

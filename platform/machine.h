@@ -98,6 +98,9 @@ public:
     // ticks when the program has looked at it since its last wait: one that
     // did not can be moved on by nothing but input.
     void idle();
+    // Shows the screen and blocks until input arrives or `micros` of machine
+    // time have passed: a moment's wait for a device.
+    void pause(std::int64_t micros);
 
     // The display's side: input from the host.
     void keyPressed(BiosKey key);

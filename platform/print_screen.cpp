@@ -15,7 +15,7 @@ void biosPrintScreen(const Video& video, Printer& printer)
         page += "\r\n";
     }
     // A printer that fails leaves the screen print unfinished, as on the PC.
-    if (printer.target().send(page)) printer.target().endJob();
+    printer.printWhole(page);
 }
 
 }  // namespace pc

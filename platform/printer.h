@@ -1,9 +1,14 @@
 #pragma once
 // The first parallel port, LPT1: its status byte and its byte stream. Where
-// the bytes go is a target; the recording target keeps them for tests.
+// the bytes go is a target; the recording target keeps them for tests. A
+// target never blocks: what it cannot do at once it answers with "not now",
+// and the asker lets the PC go on for a moment and asks again.
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -18,31 +23,48 @@ inline constexpr std::uint8_t kPrinterOutOfPaper = 0x20;
 inline constexpr std::uint8_t kPrinterNotBusy = 0x80;
 inline constexpr std::uint8_t kPrinterReady = kPrinterNotBusy | kPrinterSelected;
 
+// What a target did with the bytes it was offered.
+struct Delivery {
+    // How many it took, from the front; 0 while it takes none for now.
+    std::size_t taken = 0;
+    // They cannot be delivered: the job has failed.
+    bool failed = false;
+};
+
+enum class JobEnd { Done, NotYet, Failed };
+
 class PrinterTarget {
 public:
     virtual ~PrinterTarget() = default;
-    virtual std::uint8_t status() = 0;
-    // False when the bytes could not be delivered.
-    virtual bool send(std::string_view bytes) = 0;
-    // The print job is complete: the target receives it whole now. False
-    // when it could not take the job.
-    virtual bool endJob() { return true; }
-    // A job given up after an error: closed without a verdict.
+    // The status byte; empty while the target is still finding it out.
+    virtual std::optional<std::uint8_t> status() = 0;
+    virtual Delivery send(std::string_view bytes) = 0;
+    // The print job is complete. NotYet while the target is still
+    // finishing it, Failed when it could not take the job.
+    virtual JobEnd endJob() { return JobEnd::Done; }
+    // A job given up: what the target still holds of it is dropped, at once.
     virtual void abandonJob() {}
 };
 
 class RecordingPrinter : public PrinterTarget {
 public:
-    std::uint8_t status() override { return statusByte; }
-    bool send(std::string_view bytes) override;
-    bool endJob() override;
+    std::optional<std::uint8_t> status() override;
+    Delivery send(std::string_view bytes) override;
+    JobEnd endJob() override;
     void abandonJob() override { ++abandonedJobs; }
 
     std::string received;
     std::uint8_t statusByte = kPrinterReady;
+    // How many times status() says "not now" before it answers.
+    int statusDelays = 0;
     // Bytes accepted before every further send fails; negative: no limit.
     long long acceptLimit = -1;
+    // Bytes accepted before the printer stalls and takes nothing more, with
+    // no error; negative: it never stalls.
+    long long stallLimit = -1;
     bool failJobEnd = false;
+    // The job end says "not yet" while this is set.
+    bool jobEndStalls = false;
     int endedJobs = 0;
     int abandonedJobs = 0;
 };
@@ -55,21 +77,31 @@ public:
 
 class Printer {
 public:
-    explicit Printer(std::shared_ptr<PrinterTarget> target)
-        : target_(std::move(target))
+    // `wait` lets the machine go on for a moment (input is taken, the
+    // screen shown) while the port waits for its printer.
+    Printer(std::shared_ptr<PrinterTarget> target, std::function<void()> wait)
+        : target_(std::move(target)),
+          wait_(std::move(wait))
     {
     }
 
-    std::uint8_t status() { return target_->status(); }
-    // Throws PrinterFault when the target does not take the bytes.
-    void write(std::string_view bytes);
-    // Throws PrinterFault when the target does not take the job.
-    void endJob();
+    // The status byte, as the port reads it: waits while the target finds it out.
+    std::uint8_t status();
+    // Sends what the target takes now and says how many bytes that was.
+    // Throws PrinterFault when the target cannot deliver them.
+    std::size_t write(std::string_view bytes);
+    // True once the target has the whole job, false while it is finishing
+    // it. Throws PrinterFault when it did not take the job.
+    bool endJob();
     void abandonJob() { target_->abandonJob(); }
+    // A whole job from the BIOS itself, waited for as long as the printer
+    // takes; false when it failed, and then the job is given up.
+    bool printWhole(std::string_view job);
     PrinterTarget& target() { return *target_; }
 
 private:
     std::shared_ptr<PrinterTarget> target_;
+    std::function<void()> wait_;
 };
 
 }  // namespace pc

@@ -19,6 +19,9 @@ void callVideo(Machine& machine, std::uint16_t ax, std::uint16_t bx = 0, std::ui
 
 bool isTextMode(int mode) { return mode == 2 || mode == 3 || mode == 7; }
 
+// How long a wait for the printer idles before it asks the printer again.
+constexpr std::int64_t kPrinterWaitMicros = 10000;
+
 }  // namespace
 
 void Runtime::checkpoint()
@@ -242,7 +245,8 @@ bool Runtime::eof(int number)
 FileError Runtime::lineInput(int number, std::string& line)
 {
     checkpoint();
-    return machine_.files().readLine(number, line, kMaxLineLength);
+    // A very long line is read with check points on the way.
+    return machine_.files().readLine(number, line, kMaxLineLength, [this] { checkpoint(); });
 }
 
 void Runtime::close(int number)
@@ -251,16 +255,34 @@ void Runtime::close(int number)
     machine_.files().close(number);
 }
 
+void Runtime::waitForPrinter()
+{
+    checkpoint();
+    if (printerWaitCancels_ && printerWaitCancels_()) throw PrinterWaitCancelled();
+    syncCursor();
+    machine_.pause(kPrinterWaitMicros);
+}
+
 void Runtime::lprint(std::string_view bytes)
 {
     checkpoint();
-    machine_.printer().write(bytes);
+    for (;;) {
+        bytes.remove_prefix(machine_.printer().write(bytes));
+        if (bytes.empty()) return;
+        waitForPrinter();
+    }
 }
 
 void Runtime::endPrintJob()
 {
     checkpoint();
-    machine_.printer().endJob();
+    while (!machine_.printer().endJob()) waitForPrinter();
+}
+
+void Runtime::onPrinterWait(std::function<bool()> cancel)
+{
+    checkpoint();
+    printerWaitCancels_ = std::move(cancel);
 }
 
 void Runtime::abandonPrintJob()

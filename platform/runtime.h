@@ -27,6 +27,12 @@ public:
     const char* what() const noexcept override { return "program ended"; }
 };
 
+// Thrown out of lprint or endPrintJob when the printer-wait handler gives up.
+class PrinterWaitCancelled : public std::exception {
+public:
+    const char* what() const noexcept override { return "wait for the printer cancelled"; }
+};
+
 // The colour all output is written in: foreground 0 to 31 (16 and up
 // blink), background 0 to 7.
 struct TextColour {
@@ -89,12 +95,17 @@ public:
     void close(int number);
 
     // LPT1: throws PrinterFault when the printer does not take the bytes.
+    // While it takes none for now, lprint waits: every pass is a check
+    // point and a moment of idling, and asks the printer-wait handler.
     void lprint(std::string_view bytes);
-    // The print job is complete; throws PrinterFault when the printer does
-    // not take it.
+    // The print job is complete; waits as lprint does while the printer
+    // finishes it, and throws PrinterFault when the printer does not take it.
     void endPrintJob();
-    // Gives up a print job after an error.
+    // Gives up a print job: what the printer still holds of it is dropped.
     void abandonPrintJob();
+    // Asked at every pass of a wait for the printer; true ends the wait
+    // with PrinterWaitCancelled.
+    void onPrinterWait(std::function<bool()> cancel);
 
     // The hardware as a program reaches it.
     void interrupt(int number, Registers& regs);
@@ -124,6 +135,7 @@ private:
     void writeCharacter(std::uint8_t character);
     void lineFeed();
     void syncCursor();
+    void waitForPrinter();
 
     Machine& machine_;
     std::uint8_t attribute_ = 0x07;
@@ -131,6 +143,7 @@ private:
     int column_ = 0;
     // The last column was written; the next character or line end wraps.
     bool pendingWrap_ = false;
+    std::function<bool()> printerWaitCancels_;
 };
 
 }  // namespace pc

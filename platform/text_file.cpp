@@ -24,7 +24,7 @@ std::size_t ordinaryRun(const char* start, std::size_t available)
 
 std::unique_ptr<TextFile> TextFile::open(const std::filesystem::path& path)
 {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::FILE* file = std::fopen(path.c_str(), "rbe");  // e: close-on-exec
     if (!file) return nullptr;
     return std::unique_ptr<TextFile>(new TextFile(file));
 }
@@ -65,7 +65,7 @@ bool TextFile::atEnd()
     return next == -1 || next == kCtrlZ;
 }
 
-ReadResult TextFile::readLine(std::string& line, std::size_t maxLength)
+ReadResult TextFile::readLine(std::string& line, std::size_t maxLength, const std::function<void()>& onTheWay)
 {
     line.clear();
     int next = peek();
@@ -78,6 +78,7 @@ ReadResult TextFile::readLine(std::string& line, std::size_t maxLength)
         if (line.size() < maxLength) line.append(start, std::min(run, maxLength - line.size()));
         position_ += run;
 
+        if (position_ == length_ && onTheWay) onTheWay();
         next = peek();
         if (next == -2) return ReadResult::Error;
         if (next == -1 || next == kCtrlZ) return ReadResult::Ok;

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,7 +27,9 @@ public:
     bool atEnd();
     // Reads the next line without its terminator. Characters past
     // `maxLength` are skipped up to the line end, so memory stays bounded.
-    ReadResult readLine(std::string& line, std::size_t maxLength);
+    // `onTheWay`, when set, is called each time a line goes on past a
+    // buffer's worth of data, so a huge line does not hold up the caller.
+    ReadResult readLine(std::string& line, std::size_t maxLength, const std::function<void()>& onTheWay = {});
 
 private:
     explicit TextFile(std::FILE* file);

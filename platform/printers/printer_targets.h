@@ -1,6 +1,8 @@
 #pragma once
-// Where LPT1's print jobs go on the host: appended to a file, or piped to a
-// command run with /bin/sh -c. Each job is delivered whole when it ends.
+// Where LPT1's print jobs go on the host: appended to a file (or written to
+// a FIFO or device), piped to a command run with /bin/sh -c, or sent to a
+// CUPS queue. No target ever blocks the PC: a file, FIFO or pipe that takes
+// no bytes now says so, and a target is never opened in a way that waits.
 
 #include <filesystem>
 #include <memory>
@@ -8,10 +10,14 @@
 #include <sys/types.h>
 
 #include "platform/printer.h"
+#include "platform/printers/group_reaper.h"
 
 namespace pc {
 
-// Ready when the file can be opened for appending; created when a job starts.
+// A regular file is ready when it can be opened for appending, and created
+// when a job starts. A FIFO or device is opened when its status is asked,
+// and that descriptor serves the job: one that does not answer (a FIFO
+// without a reader) is timed out.
 class FilePrinter : public PrinterTarget {
 public:
     explicit FilePrinter(std::filesystem::path path)
@@ -20,9 +26,9 @@ public:
     }
     ~FilePrinter() override { abandonJob(); }
 
-    std::uint8_t status() override;
-    bool send(std::string_view bytes) override;
-    bool endJob() override;
+    std::optional<std::uint8_t> status() override;
+    Delivery send(std::string_view bytes) override;
+    JobEnd endJob() override;
     void abandonJob() override;
 
 private:
@@ -30,8 +36,10 @@ private:
     int fd_ = -1;
 };
 
-// Ready when the shell can be started; the command starts with the job, its
-// output goes nowhere, and a job ends well when the command exits with 0.
+// Ready when the shell can be started. The command starts with the job, in
+// a process group of its own, with the job as its input and its output
+// going nowhere; a job ends well when the command exits with 0. A job given
+// up ends the command's group: SIGTERM, then SIGKILL if it stays.
 class PipePrinter : public PrinterTarget {
 public:
     explicit PipePrinter(std::string command)
@@ -40,23 +48,25 @@ public:
     }
     ~PipePrinter() override { abandonJob(); }
 
-    std::uint8_t status() override;
-    bool send(std::string_view bytes) override;
-    bool endJob() override;
+    std::optional<std::uint8_t> status() override;
+    Delivery send(std::string_view bytes) override;
+    JobEnd endJob() override;
     void abandonJob() override;
 
 private:
     bool start();
-    // The command's exit status; -1 when it did not exit normally.
-    int finish();
 
     std::string command_;
     pid_t child_ = -1;
     int fd_ = -1;
+    GroupReaper reaper_;
 };
 
-// "|COMMAND" pipes to the command; anything else is a file path, taken
-// relative to `directory`.
-std::shared_ptr<PrinterTarget> printerTarget(const std::string& target, const std::filesystem::path& directory);
+// "|COMMAND" pipes to the command; "cups:QUEUE" sends to a CUPS queue, and
+// "cups:" to the default destination; anything else is a file path, taken
+// relative to `directory`. Jobs carry `jobTitle` where the target keeps
+// titles.
+std::shared_ptr<PrinterTarget> printerTarget(const std::string& target, const std::filesystem::path& directory,
+                                             const std::string& jobTitle);
 
 }  // namespace pc

@@ -42,6 +42,12 @@ void PRINTPAGENUMBER(Context& ctx, int& page)
     ctx.pc.lprint(pageFooter(ctx, page) + "\r\f");
 }
 
+void showStopped(Context& ctx)
+{
+    ctx.pc.delay(0.5);
+    showMessage(ctx, "Het printen is afgebroken...", "Druk op een toets.");
+}
+
 void notice(Context& ctx, std::string_view text, float seconds)
 {
     CENTREER(ctx, text, 1);
@@ -57,8 +63,7 @@ void printLines(Context& ctx)
     for (; i <= ctx.LENGTE; ++i) {
         writeCounter(ctx, ctx.REGELS, "###", {i});
         if (toets::codeOf(pc.inkey()) == toets::ESC) {
-            pc.delay(0.5);
-            showMessage(ctx, "Het printen is afgebroken...", "Druk op een toets.");
+            showStopped(ctx);
             break;
         }
         PRINTANSISTRIPPED(ctx, storedLine(ctx, i));
@@ -120,8 +125,14 @@ void TEXTTOPRINTER(Context& ctx)
     notice(ctx, "Printen: " + ctx.TEKST, 0);
     pc.color(GRIJS, ZWART);
     if (PRINTEROK(ctx)) {
+        // Esc while the printer takes nothing, or finishes the job, gives
+        // the job up there: the page cannot be filled up either.
+        pc.onPrinterWait([&pc] { return toets::codeOf(pc.inkey()) == toets::ESC; });
         try {
             printLines(ctx);
+        } catch (const pc::PrinterWaitCancelled&) {
+            pc.abandonPrintJob();
+            showStopped(ctx);
         } catch (const pc::PrinterFault&) {
             PRINTERERROR(ctx);
         }

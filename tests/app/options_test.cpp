@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{{"--speaker", ".wav"}, "unknown speaker '.wav' (auto, off or a FILE.wav)"},
                       BadCase{{"--speaker", "tavo.mp3"}, "unknown speaker 'tavo.mp3' (auto, off or a FILE.wav)"},
                       BadCase{{"--help=yes"}, "option '--help' takes no value"}, BadCase{{"-x"}, "unknown option '-x'"},
-                      BadCase{{"--lpt1="}, "option '--lpt1' needs a file or a |command"},
+                      BadCase{{"--lpt1="}, "option '--lpt1' needs a target"},
                       BadCase{{"--drive"}, "option '--drive' needs a value"},
                       BadCase{{"--drive="}, "option '--drive' needs a folder"},
                       BadCase{{"TAVO.DOC"}, "unexpected argument 'TAVO.DOC'"}));

@@ -32,8 +32,8 @@ TEST(ViewerRun, ARelativePrintFileStaysInTheFolderTheProgramStartedIn)
     options.drive = drive.path();
     options.lpt1 = name;
     const auto config = app::machineConfig(options);
-    ASSERT_TRUE(config.lpt1->send("x"));
-    ASSERT_TRUE(config.lpt1->endJob());
+    ASSERT_EQ(config.lpt1->send("x").taken, 1u);
+    ASSERT_EQ(config.lpt1->endJob(), pc::JobEnd::Done);
     EXPECT_FALSE(std::filesystem::exists(drive.path() / name));
     EXPECT_TRUE(std::filesystem::exists(name));
     std::filesystem::remove(name);

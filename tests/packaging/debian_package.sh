@@ -53,7 +53,7 @@ done
 
 # The desktop entry is written for /usr.
 entry=$(dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/applications/tavodoc.desktop)
-grep -qxF "Exec=/usr/bin/tavodoc --display window --drive /usr/share/tavodoc/examples" <<<"$entry" ||
+grep -qxF "Exec=/usr/bin/tavodoc --display window --drive /usr/share/tavodoc/examples --lpt1 cups:" <<<"$entry" ||
   fail "the packaged desktop entry does not start /usr/bin/tavodoc on /usr/share/tavodoc/examples:
 $entry"
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "harness/machine_fixture.h"
+#include "platform/bios_keys.h"
 #include "platform/dos_files.h"
 
 namespace {
@@ -76,6 +77,29 @@ TEST(TextLines, OverlongLineIsCutAndTheNextLineStillRead)
     pc::DosFiles files(dir.path());
     ASSERT_EQ(files.open(1, "LONG.TXT"), pc::FileError::None);
     EXPECT_EQ(readAll(files, 1000), (std::vector<std::string>{std::string(1000, 'y'), "next"}));
+}
+
+TEST(TextLines, AHugeLineIsReadWithCheckPointsOnTheWay)
+{
+    TempDir dir;
+    dir.write("HUGE.DOC", std::string(32 << 20, 'z') + "\r\nnext\r\n");
+    auto config = testing_pc::configFor(pc::Adapter::Vga);
+    config.directory = dir.path();
+    testing_pc::TestPc t(config);
+    int helpShown = 0;
+    t.runtime.onKey([&] { ++helpShown; });
+    t.runtime.keyTrap(pc::TrapState::On);
+    int looks = 0;
+    // F1 arrives while the line is being read: the display has been
+    // looked at a hundred times since the read began.
+    t.display.when([&](pc::Machine&) { return ++looks > 100; }, pc::KeyPress{pc::keys::F1});
+    ASSERT_EQ(t.runtime.open(1, "HUGE.DOC"), pc::FileError::None);
+    std::string line;
+    ASSERT_EQ(t.runtime.lineInput(1, line), pc::FileError::None);
+    EXPECT_EQ(line, std::string(pc::Runtime::kMaxLineLength, 'z'));
+    EXPECT_EQ(helpShown, 1);
+    ASSERT_EQ(t.runtime.lineInput(1, line), pc::FileError::None);
+    EXPECT_EQ(line, "next");
 }
 
 TEST(TextLines, ReadFailureIsReported)

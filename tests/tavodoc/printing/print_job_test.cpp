@@ -1,8 +1,11 @@
 #include "tavodoc/printing/print_job.h"
 
+#include <chrono>
+
 #include <gtest/gtest.h>
 
 #include "harness/printed_job.h"
+#include "harness/real_time.h"
 #include "harness/viewer_session.h"
 #include "platform/bios_keys.h"
 #include "platform/printers/printer_targets.h"
@@ -15,6 +18,7 @@ using testing_pc::footer;
 using testing_pc::lines;
 using testing_pc::ViewerSession;
 namespace keys = pc::keys;
+using testing_pc::showsWithin;
 
 TEST(PageFooter, TitlePageAndDiskInTheirColumns)
 {
@@ -179,10 +183,11 @@ class RealTargetFailure : public ::testing::TestWithParam<std::string> {};
 TEST_P(RealTargetFailure, GoesToTheErrorPath)
 {
     testing_pc::TempDir dir;
-    ViewerSession v({.files = {{"TAVO.DOC", lines(100)}}, .lpt1 = pc::printerTarget(GetParam(), dir.path())});
+    ViewerSession v(
+        {.files = {{"TAVO.DOC", lines(100)}}, .lpt1 = pc::printerTarget(GetParam(), dir.path(), "TAVO.DOC")});
     v.start();
     v.press(keys::character('p'));
-    EXPECT_EQ(v.text(12, 18, 45), "Tijdens het printen is een fout opgetreden...");
+    EXPECT_TRUE(showsWithin(v, 12, 18, "Tijdens het printen is een fout opgetreden..."));
     v.press(keys::Enter);
     EXPECT_EQ(v.text(1, 28, 25), "Uitleg voor het spel TAVO");
 }
@@ -196,7 +201,8 @@ INSTANTIATE_TEST_SUITE_P(Targets, RealTargetFailure,
 TEST(PrintJob, UnwritableFileTargetIsAnIoErrorTheReaderCanFix)
 {
     testing_pc::TempDir dir;
-    ViewerSession v({.files = {{"TAVO.DOC", lines(3)}}, .lpt1 = pc::printerTarget("later/LPT1.PRN", dir.path())});
+    ViewerSession v(
+        {.files = {{"TAVO.DOC", lines(3)}}, .lpt1 = pc::printerTarget("later/LPT1.PRN", dir.path(), "TAVO.DOC")});
     v.start();
     v.press(keys::character('p'));
     EXPECT_NE(v.text(12, 1, 80).find("Geen reactie: I/O error."), std::string::npos);

@@ -1,0 +1,56 @@
+#pragma once
+// A CUPS server of the test's own: cupsd with its configuration, spool and
+// logs in a temporary folder, listening on a Unix socket there and nowhere
+// else. Its queues print through a small backend script that writes each
+// job's bytes and title to files. While it exists, libcups in this process
+// is pointed at it (CUPS_SERVER) and HOME is an empty folder, so no user's
+// lpoptions or client.conf can take part.
+
+#include <filesystem>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+#include "harness/machine_fixture.h"
+
+namespace testing_printers {
+
+struct PrintedJob {
+    int id = 0;
+    std::string title;
+    std::string bytes;
+};
+
+class PrivateCups {
+public:
+    PrivateCups();
+    ~PrivateCups();
+    PrivateCups(const PrivateCups&) = delete;
+    PrivateCups& operator=(const PrivateCups&) = delete;
+
+    // Why the server could not start; empty when it runs.
+    const std::string& problem() const { return problem_; }
+    // Adds an enabled raw queue that accepts jobs.
+    bool addQueue(const std::string& name);
+    // Runs a CUPS client command (lpadmin, cupsdisable, ...) against this server.
+    bool client(const std::string& commandLine) const;
+    // The jobs the backend has printed, in the order of their ids.
+    std::vector<PrintedJob> printed() const;
+    // Jobs the server holds as not yet done or done, as lpstat lists them.
+    std::string jobList() const;
+    // Ends the server; stopped or frozen, for the faults of a real one.
+    void stop();
+    void freeze();
+    void thaw();
+
+private:
+    bool running() const;
+
+    testing_pc::TempDir dir_;
+    std::string problem_;
+    pid_t server_ = -1;
+    std::string savedServer_, savedHome_;
+    bool hadServer_ = false, hadHome_ = false;
+};
+
+}  // namespace testing_printers

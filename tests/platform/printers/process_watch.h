@@ -1,0 +1,21 @@
+#pragma once
+// Watching host processes and descriptors from a test of the printer targets.
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <sys/types.h>
+
+namespace testing_printers {
+
+// Whether the condition comes true within the time, looking now and then.
+bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds within = std::chrono::seconds(10));
+// The process has ended (a zombie nobody has reaped yet counts as ended).
+bool gone(pid_t pid);
+// The index-th number written in the file; 0 while it is not there.
+pid_t pidIn(const std::filesystem::path& file, int index);
+// The descriptors this process holds open.
+std::set<int> openDescriptors();
+
+}  // namespace testing_printers
