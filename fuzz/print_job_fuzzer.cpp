@@ -9,8 +9,8 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
-#include <set>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "check.h"
