@@ -2,7 +2,10 @@
 
 #include <chrono>
 #include <ctime>
+#include <iostream>
 
+#include "app/speaker_output.h"
+#include "platform/display/host_signals.h"
 #include "platform/display/screen_text.h"
 #include "platform/printers/printer_targets.h"
 #include "platform/runtime.h"
@@ -49,6 +52,34 @@ std::vector<std::string> runViewerOn(pc::Display& display, const pc::MachineConf
     pc::Frame last;
     last.update(machine.video());
     return pc::screenText(last);
+}
+
+int runOnHost(const Options& options, const std::function<std::unique_ptr<pc::Display>()>& open)
+{
+    int signal = 0;
+    std::vector<std::string> farewell;
+    try {
+        SpeakerOutput speaker(options, true);
+        const auto display = open();
+        SpeakerEnd end(speaker, *display);
+        auto config = machineConfig(options);
+        config.startMicrosOfDay = localMicrosOfDay();
+        config.speaker = speaker.sink();
+        farewell = runViewerOn(*display, config);
+    } catch (const pc::sound::WavFileError& e) {
+        std::cerr << "tavodoc: " << e.what() << '\n';
+        return 2;
+    } catch (const pc::DisplayUnavailable& e) {
+        std::cerr << "tavodoc: " << e.what() << '\n';
+        return 2;
+    } catch (const pc::SwitchedOff&) {
+        return 0;
+    } catch (const pc::HostSignal& s) {
+        signal = s.number();
+    }
+    if (signal != 0) pc::dieBy(signal);
+    for (const auto& line : farewell) std::cout << line << '\n';
+    return 0;
 }
 
 }  // namespace app

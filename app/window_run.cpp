@@ -1,8 +1,5 @@
 #include "app/window_run.h"
 
-#include <iostream>
-
-#include "app/speaker_output.h"
 #include "app/viewer_run.h"
 #include "platform/display/window/window_display.h"
 
@@ -19,33 +16,10 @@ std::string windowTitle(const Options& options)
 
 int runInWindow(const Options& options)
 {
-    int signal = 0;
-    std::vector<std::string> farewell;
-    try {
-        SpeakerOutput speaker(options, true);
-        pc::window::WindowDisplay display(pc::window::WindowSettings{options.adapter, windowTitle(options)});
-        SpeakerEnd end(speaker, display);
-        auto config = machineConfig(options);
-        config.startMicrosOfDay = localMicrosOfDay();
-        config.speaker = speaker.sink();
-        farewell = runViewerOn(display, config);
-    } catch (const pc::sound::WavFileError& e) {
-        std::cerr << "tavodoc: " << e.what() << '\n';
-        return 2;
-    } catch (const pc::window::FontUnavailable& e) {
-        std::cerr << "tavodoc: " << e.what() << '\n';
-        return 2;
-    } catch (const pc::window::WindowUnavailable& e) {
-        std::cerr << "tavodoc: " << e.what() << '\n';
-        return 2;
-    } catch (const pc::window::WindowClosed&) {
-        return 0;
-    } catch (const pc::HostSignal& s) {
-        signal = s.number();
-    }
-    if (signal != 0) pc::dieBy(signal);
-    for (const auto& line : farewell) std::cout << line << '\n';
-    return 0;
+    return runOnHost(options, [&options] {
+        return std::make_unique<pc::window::WindowDisplay>(
+            pc::window::WindowSettings{options.adapter, windowTitle(options)});
+    });
 }
 
 }  // namespace app

@@ -29,9 +29,9 @@ struct screen;
 namespace pc::terminal {
 
 // The terminal cannot carry the PC: not a terminal, or an unusable TERM.
-class TerminalUnavailable : public std::runtime_error {
+class TerminalUnavailable : public DisplayUnavailable {
 public:
-    using std::runtime_error::runtime_error;
+    using DisplayUnavailable::DisplayUnavailable;
 };
 
 class TerminalDisplay : public Display {

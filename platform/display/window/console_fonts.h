@@ -12,14 +12,16 @@
 #include <string>
 #include <vector>
 
+#include "platform/display.h"
+
 namespace pc::window {
 
 inline const std::filesystem::path kConsoleFonts = "/usr/share/consolefonts";
 
 // A font file is missing or unreadable; the message names the package.
-class FontUnavailable : public std::runtime_error {
+class FontUnavailable : public DisplayUnavailable {
 public:
-    using std::runtime_error::runtime_error;
+    using DisplayUnavailable::DisplayUnavailable;
 };
 
 // One glyph per code, a byte per scan line, the leftmost dot in bit 7.

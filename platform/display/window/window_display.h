@@ -30,16 +30,13 @@ union SDL_Event;
 namespace pc::window {
 
 // No window can be opened: no desktop, or SDL cannot reach it.
-class WindowUnavailable : public std::runtime_error {
+class WindowUnavailable : public DisplayUnavailable {
 public:
-    using std::runtime_error::runtime_error;
+    using DisplayUnavailable::DisplayUnavailable;
 };
 
 // The reader closed the window: the PC is switched off.
-class WindowClosed : public std::exception {
-public:
-    const char* what() const noexcept override { return "the window was closed"; }
-};
+class WindowClosed : public SwitchedOff {};
 
 struct WindowSettings {
     // The adapter the PC starts with, for the first window's size.
