@@ -127,7 +127,9 @@ public:
     void setUEvent() { machine_.userEventTrap().note(); }
 
     void checkpoint();
-    // Nothing to do: presents the screen and blocks until input or a tick.
+    // Nothing to do: presents the screen and blocks until input arrives, or
+    // the next tick when the program has looked at the clock since its last
+    // wait.
     void idle();
     [[noreturn]] void end();
 
