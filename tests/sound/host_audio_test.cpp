@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <thread>
@@ -34,6 +35,31 @@ TEST(HostAudio, WithoutASoundOutputTheTonesGoNowhereWithoutAWord)
         audio.play(pc::Tone{500, 0.2, 0, 10989});
     }
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+std::size_t threadsOfThisProcess()
+{
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto& task : std::filesystem::directory_iterator("/proc/self/task")) ++count;
+    return count;
+}
+
+// ALSA starts, but finds no card: nothing of SDL's sound may stay behind
+// to wake the program while it waits (ALSA's driver looks for new devices
+// ten times a second).
+TEST(HostAudio, ADriverWithoutADeviceLeavesNoThreadBehind)
+{
+    testing_pc::TempDir dir;
+    const auto noCards = dir.write("asound.conf", "");
+    ::setenv("SDL_AUDIODRIVER", "alsa", 1);
+    ::setenv("ALSA_CONFIG_PATH", noCards.c_str(), 1);
+    const auto before = threadsOfThisProcess();
+    {
+        pc::sound::HostAudio audio;
+        EXPECT_FALSE(audio.playing());
+        EXPECT_EQ(threadsOfThisProcess(), before);
+    }
+    ::unsetenv("ALSA_CONFIG_PATH");
 }
 
 // SDL's disk driver writes what the sound output plays to a file: the

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <algorithm>
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -22,7 +23,9 @@ constexpr std::int64_t kMostLead = kSampleRate / 100;
 }  // namespace
 
 struct HostAudio::Output {
-    sdl::SdlPart audio{sdl::Part::Audio};
+    // Let go of when no output opens: SDL's sound drivers keep threads of
+    // their own (ALSA's looks for new devices ten times a second).
+    std::unique_ptr<sdl::SdlPart> audio = std::make_unique<sdl::SdlPart>(sdl::Part::Audio);
     SDL_AudioDeviceID device = 0;
     std::mutex mutex;
     std::vector<Tone> arrived;
@@ -74,7 +77,7 @@ void HostAudio::Output::fill(void* self, Uint8* stream, int bytes)
 HostAudio::HostAudio()
     : output_(std::make_unique<Output>())
 {
-    if (!output_->audio.ok()) return;
+    if (!output_->audio->ok()) return;
     SDL_AudioSpec wanted{};
     wanted.freq = kSampleRate;
     wanted.format = AUDIO_S16SYS;
@@ -87,7 +90,11 @@ HostAudio::HostAudio()
         sdl::QuietStderr quiet;
         output_->device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
     }
-    if (output_->device != 0) SDL_PauseAudioDevice(output_->device, 0);
+    if (output_->device != 0) {
+        SDL_PauseAudioDevice(output_->device, 0);
+    } else {
+        output_->audio.reset();
+    }
 }
 
 HostAudio::~HostAudio()
