@@ -282,7 +282,10 @@ INSTANTIATE_TEST_SUITE_P(Attributes, MonochromeAttributes,
                                            MonoCase{0x00, "hidden_00", false, false, false, false},
                                            MonoCase{0x08, "hidden_08", false, false, false, false},
                                            MonoCase{0x80, "hidden_80", false, false, false, false},
-                                           MonoCase{0x88, "hidden_88", false, false, false, false}));
+                                           MonoCase{0x88, "hidden_88", false, false, false, false},
+                                           MonoCase{0x30, "black_on_cyan_is_normal", true, false, false, false},
+                                           MonoCase{0x4F, "white_on_red_is_bright", true, false, false, true},
+                                           MonoCase{0x11, "blue_on_blue_underlines", true, true, false, false}));
 
 // Looks until the cursor's blink shows it, for at most a second.
 bool lookWithCursor(WindowPc& w, int x, int y)

@@ -20,19 +20,20 @@ struct Look {
     bool blinks = false;
 };
 
-// An MDA's attributes: 00h, 08h, 80h and 88h (and any black foreground on
-// a background other than 7) show nothing, 70h is reverse video, a
-// foreground of 1 underlines; bit 3 brightens the foreground.
+// An MDA's attributes: a black foreground on black (00h, 08h, 80h, 88h)
+// shows nothing, on grey (70h) it is reverse video, a foreground of 1
+// underlines, and every other attribute is normal video, bright with bit 3:
+// the viewer's black-on-cyan bars read as plain text on a monochrome monitor.
 Look monoLook(std::uint8_t attribute, bool blinkOn)
 {
     const int foreground = attribute & 7, background = attribute >> 4 & 7;
     Look look;
     look.blinks = blinkOn && (attribute & 0x80);
-    if (background == 7 && foreground == 0) {
+    if (foreground == 0 && background == 7) {
         look.background = kMonoNormal;
         return look;
     }
-    if (foreground == 0) return look;
+    if (foreground == 0 && background == 0) return look;
     look.foreground = attribute & 8 ? kMonoBright : kMonoNormal;
     look.underline = foreground == 1;
     return look;
