@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace pc::sound {
 
@@ -72,6 +73,14 @@ double SquareWave::sample(Playing& playing, std::int64_t at)
     phase_ -= std::floor(phase_);
     return value * envelope;
 }
+
+std::int64_t SquareWave::nextSound() const
+{
+    if (tones_.empty()) return std::numeric_limits<std::int64_t>::max();
+    return std::max(position_, tones_.front().tone.start);
+}
+
+void SquareWave::skipSilence(std::int64_t sample) { position_ = std::max(position_, std::min(sample, nextSound())); }
 
 void SquareWave::render(std::int16_t* out, std::size_t count)
 {

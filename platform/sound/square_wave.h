@@ -36,6 +36,11 @@ public:
     // Where the last tone added ends, or position() once all have sounded.
     std::int64_t end() const;
     bool silent() const { return tones_.empty(); }
+    // The first sample from position() on that may not be silence.
+    std::int64_t nextSound() const;
+    // Moves on towards `sample` as far as the silence before nextSound()
+    // goes, as render() would with zeros.
+    void skipSilence(std::int64_t sample);
     // Writes the next `count` samples and moves past them. A tone's ramp
     // out is decided when its last samples are written: a tone added later
     // that starts where it ended then begins from silence.

@@ -99,8 +99,20 @@ void WavFile::writeUntil(std::int64_t sample)
     std::vector<std::int16_t> samples(kChunkSamples);
     std::array<std::uint8_t, kChunkSamples * 2> bytes{};
     while (wave_.position() < sample) {
-        const auto count = static_cast<std::size_t>(std::min<std::int64_t>(sample - wave_.position(), kChunkSamples));
         const auto room = (kMostDataBytes - dataBytes_) / 2;
+        if (const auto quiet = std::min(sample, wave_.nextSound()) - wave_.position(); quiet > 0) {
+            // Silence is zeros: the file grows by a hole, however long the
+            // PC has been quiet, instead of being written sample by sample.
+            const auto count = std::min<std::uint64_t>(static_cast<std::uint64_t>(quiet), room);
+            if (count == 0 || ::ftruncate(fd_, static_cast<off_t>(kHeaderBytes + dataBytes_ + count * 2)) != 0) {
+                full_ = true;
+                break;
+            }
+            dataBytes_ += count * 2;
+            wave_.skipSilence(wave_.position() + static_cast<std::int64_t>(count));
+            continue;
+        }
+        const auto count = static_cast<std::size_t>(std::min<std::int64_t>(sample - wave_.position(), kChunkSamples));
         const auto writing = std::min<std::uint64_t>(count, room);
         wave_.render(samples.data(), count);
         for (std::size_t i = 0; i < writing; ++i) put16(&bytes[2 * i], static_cast<std::uint16_t>(samples[i]));

@@ -1,5 +1,11 @@
 #include "platform/sound/wav_file.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <fstream>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "harness/machine_fixture.h"
@@ -40,6 +46,35 @@ TEST(WavFile, IsCompleteAfterEveryToneAndTimesAreMachineTimes)
     // Tones after the end are not written.
     wav.play(tone(440, 3500000, 3600000));
     EXPECT_EQ(readWav(path).samples.size(), 144000u);
+}
+
+// A PC left alone for an hour: the silence costs the file no writing (it
+// is a hole), and a tone after it still stands at its moment.
+TEST(WavFile, LongSilenceIsAHoleAndTheNextToneStandsAtItsMoment)
+{
+    testing_pc::TempDir dir;
+    const auto path = dir.path() / "speaker.wav";
+    constexpr std::int64_t kHour = 3600LL * 1000000;
+    {
+        WavFile wav(path);
+        wav.play(tone(500, 0, 11000));
+        wav.play(tone(700, kHour, kHour + 11000));
+        wav.finish(kHour + 1000000);
+    }
+    struct stat file {};
+    ASSERT_EQ(::stat(path.c_str(), &file), 0);
+    const std::int64_t samples = (kHour + 1000000) * 48 / 1000;
+    EXPECT_EQ(file.st_size, 44 + 2 * samples);
+    EXPECT_LT(file.st_blocks * 512, file.st_size / 100);
+    // Silence just before the second tone, sound from its first samples on.
+    const std::int64_t toneStart = kHour * 48 / 1000;
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::int16_t> around(200);
+    in.seekg(44 + 2 * (toneStart - 100));
+    in.read(reinterpret_cast<char*>(around.data()), 400);
+    ASSERT_TRUE(in);
+    EXPECT_TRUE(std::all_of(around.begin(), around.begin() + 100, [](std::int16_t v) { return v == 0; }));
+    EXPECT_TRUE(std::any_of(around.begin() + 100, around.end(), [](std::int16_t v) { return v != 0; }));
 }
 
 TEST(WavFile, EndsWithTheLastToneWhenNotFinished)
