@@ -8,7 +8,10 @@ SpeakerOutput::SpeakerOutput(const Options& options, bool realTime)
 {
     switch (options.speaker) {
     case SpeakerKind::Auto:
-        if (realTime) sink_ = std::make_shared<pc::sound::HostAudio>();
+        if (realTime) {
+            hostAudio_ = std::make_shared<pc::sound::HostAudio>();
+            sink_ = hostAudio_;
+        }
         break;
     case SpeakerKind::Off: break;
     case SpeakerKind::WavFile:
@@ -21,6 +24,11 @@ SpeakerOutput::SpeakerOutput(const Options& options, bool realTime)
 void SpeakerOutput::finish(std::int64_t micros)
 {
     if (wav_) wav_->finish(micros);
+}
+
+void SpeakerOutput::playOut()
+{
+    if (hostAudio_) hostAudio_->playOut();
 }
 
 }  // namespace app

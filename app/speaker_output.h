@@ -8,6 +8,7 @@
 
 #include "app/options.h"
 #include "platform/display.h"
+#include "platform/sound/host_audio/host_audio.h"
 #include "platform/sound/wav_file.h"
 #include "platform/tone_sink.h"
 
@@ -24,10 +25,14 @@ public:
     std::shared_ptr<pc::ToneSink> sink() const { return sink_; }
     // The run ends at this moment of machine time.
     void finish(std::int64_t micros);
+    // The program ends the ordinary way: what the speaker still has to
+    // play, such as the last window's sweep, is heard first.
+    void playOut();
 
 private:
     std::shared_ptr<pc::ToneSink> sink_;
     std::shared_ptr<pc::sound::WavFile> wav_;
+    std::shared_ptr<pc::sound::HostAudio> hostAudio_;
 };
 
 // Ends the speaker's recording at the display's time when the run leaves

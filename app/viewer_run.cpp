@@ -66,6 +66,7 @@ int runOnHost(const Options& options, const std::function<std::unique_ptr<pc::Di
         config.startMicrosOfDay = localMicrosOfDay();
         config.speaker = speaker.sink();
         farewell = runViewerOn(*display, config);
+        speaker.playOut();
     } catch (const pc::sound::WavFileError& e) {
         std::cerr << "tavodoc: " << e.what() << '\n';
         return 2;

@@ -94,4 +94,29 @@ TEST(HostAudio, PlaysASweepWithoutGapsOnTheSoundOutput)
     EXPECT_LT(testing_sound::longestDip(samples, found[0]), 12u);
 }
 
+// A program that ends the ordinary way plays out what it handed over: the
+// sweep of the last window closing is heard whole, at the output's pace.
+TEST(HostAudio, PlaysOutTheTonesHandedOverBeforeItCloses)
+{
+    testing_pc::TempDir dir;
+    const auto raw = dir.path() / "output.raw";
+    ::setenv("SDL_AUDIODRIVER", "disk", 1);
+    ::setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
+    ::unsetenv("SDL_DISKAUDIODELAY");
+    {
+        pc::sound::HostAudio audio;
+        ASSERT_TRUE(audio.playing());
+        const auto ticks = static_cast<std::int64_t>(0.2 * pc::kTickMicros);
+        for (int k = 0; k < 6; ++k) audio.play(pc::Tone{1500.0 - 200 * k, 0.2, k * ticks, (k + 1) * ticks});
+        audio.playOut();
+    }
+    std::ifstream in(raw, std::ios::binary);
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::int16_t> samples(bytes.size() / 2);
+    std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+    const auto found = testing_sound::bursts(samples);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(testing_sound::tonesIn(samples, found[0]).size(), 6u);
+}
+
 }  // namespace

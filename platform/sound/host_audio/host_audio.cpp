@@ -3,8 +3,10 @@
 #include <SDL.h>
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "platform/sdl/sdl_part.h"
@@ -30,6 +32,8 @@ struct HostAudio::Output {
     std::mutex mutex;
     std::vector<Tone> arrived;
     std::atomic<std::int64_t> played{0};
+    // Where the last tone placed ends, in samples of the output.
+    std::atomic<std::int64_t> placedEnd{0};
 
     // The audio thread's own: the wave and where the last tone went in it.
     SquareWave wave;
@@ -58,6 +62,7 @@ void HostAudio::Output::place(const Tone& tone)
     placedAny = true;
     last = tone;
     lastEnd = start + length;
+    placedEnd = lastEnd;
 }
 
 void HostAudio::Output::fill(void* self, Uint8* stream, int bytes)
@@ -112,5 +117,21 @@ void HostAudio::play(const Tone& tone)
 }
 
 std::int64_t HostAudio::samplesPlayed() const { return output_->played; }
+
+void HostAudio::playOut()
+{
+    if (!playing()) return;
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    while (std::chrono::steady_clock::now() < giveUp) {
+        bool handedOver = false;
+        {
+            std::lock_guard lock(output_->mutex);
+            handedOver = output_->arrived.empty();
+        }
+        // A buffer more: what was written last must also leave the device.
+        if (handedOver && output_->played >= output_->placedEnd + kBufferSamples) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
 
 }  // namespace pc::sound

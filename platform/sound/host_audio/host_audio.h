@@ -23,6 +23,9 @@ public:
     void play(const Tone& tone) override;
     // The samples written to the sound output so far.
     std::int64_t samplesPlayed() const;
+    // Waits, for at most a second, until the tones handed over so far have
+    // been played out: for a program that ends the ordinary way.
+    void playOut();
 
 private:
     struct Output;
