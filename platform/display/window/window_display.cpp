@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <poll.h>
 #include <thread>
 #include <unistd.h>
@@ -77,7 +78,7 @@ struct WindowDisplay::Sdl {
 
     void watchSignals(int wakeFd)
     {
-        if (::pipe(stopWatch) != 0) return;
+        if (::pipe2(stopWatch, O_CLOEXEC) != 0) return;
         signalWatch = std::thread([wakeFd, stop = stopWatch[0], type = wakeEvent] {
             pollfd fds[2] = {{wakeFd, POLLIN, 0}, {stop, POLLIN, 0}};
             while (::poll(fds, 2, -1) < 0) {}
