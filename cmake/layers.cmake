@@ -2,7 +2,8 @@
 # only the layers it names: each has an include root of its own in the
 # build tree that holds its headers and nothing else. Guarded layers (the
 # emulated PC, the kit and the viewer) also find a failing stand-in for
-# every host library's header, so they cannot use one even by accident.
+# every header of the host's libraries, so they cannot use one even by
+# accident.
 #
 # Every layer is built plainly and, with TAVODOC_SANITIZERS, once more with
 # sanitizers; with TAVODOC_FUZZERS also instrumented for the fuzzers'
@@ -17,6 +18,29 @@ if(TAVODOC_FUZZERS)
   list(APPEND TAVODOC_VARIANTS _fuzzing)
 endif()
 set(TAVODOC_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+
+# The stand-ins: one for each header of the host libraries the displays,
+# the sound and the printers use, as the compiler would find it, and for
+# the names that matter even where a library is not installed.
+set(TAVODOC_GUARD_DIR ${CMAKE_BINARY_DIR}/guard)
+function(tavodoc_make_guards)
+  set(headers curses.h ncurses.h term.h termios.h zlib.h vterm.h SDL.h SDL2/SDL.h cups/cups.h)
+  set(host_headers SDL2/*.h cups/*.h ncursesw/*.h curses.h ncurses.h ncurses_dll.h term.h term_entry.h termcap.h
+    unctrl.h panel.h menu.h form.h termios.h zlib.h zconf.h vterm.h vterm_keycodes.h)
+  foreach(folder IN LISTS CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES)
+    list(TRANSFORM host_headers PREPEND ${folder}/ OUTPUT_VARIABLE patterns)
+    file(GLOB found RELATIVE ${folder} ${patterns})
+    list(APPEND headers ${found})
+  endforeach()
+  list(REMOVE_DUPLICATES headers)
+  file(REMOVE_RECURSE ${TAVODOC_GUARD_DIR})
+  foreach(header IN LISTS headers)
+    file(WRITE ${TAVODOC_GUARD_DIR}/${header}
+      "// The PC, the kit and the viewer reach the host only through the PC's devices.\n"
+      "#error \"<${header}> is not for this layer\"\n")
+  endforeach()
+endfunction()
+tavodoc_make_guards()
 
 # Flags of a variant, for compiling and linking.
 function(tavodoc_variant_flags target variant)
@@ -53,7 +77,7 @@ function(tavodoc_layer name)
       tavodoc_variant_flags(${target} "${variant}")
       target_link_libraries(${target} PRIVATE ${L_LIBRARIES})
       if(L_GUARDED)
-        target_include_directories(${target} BEFORE PRIVATE ${PROJECT_SOURCE_DIR}/cmake/guard)
+        target_include_directories(${target} BEFORE PRIVATE ${TAVODOC_GUARD_DIR})
       endif()
     else()
       add_library(${target} INTERFACE)

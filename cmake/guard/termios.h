@@ -1,3 +1,0 @@
-// Host libraries belong to the displays and the host, not to the PC, the kit
-// or the viewer, which reach the host only through the PC's devices.
-#error "<termios.h> is not for this layer"
