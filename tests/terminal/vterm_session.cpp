@@ -212,24 +212,15 @@ termios VtermSession::modes() const
     return t;
 }
 
-std::optional<int> VtermSession::waitExit(std::chrono::milliseconds timeout)
-{
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!status_) {
-        int status = 0;
-        if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-            status_ = status;
-            break;
-        }
-        if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
-        readOutput(10ms);
-    }
-    settle(50ms);
-    return status_;
-}
+std::optional<int> VtermSession::waitExit(std::chrono::milliseconds timeout) { return waitForExit(timeout, true); }
 
 std::optional<int> VtermSession::waitExitUnread(std::chrono::milliseconds timeout)
 {
+    return waitForExit(timeout, false);
+}
+
+std::optional<int> VtermSession::waitForExit(std::chrono::milliseconds timeout, bool reading)
+{
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (!status_) {
         int status = 0;
@@ -238,7 +229,11 @@ std::optional<int> VtermSession::waitExitUnread(std::chrono::milliseconds timeou
             break;
         }
         if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
-        ::usleep(5000);
+        if (reading) {
+            readOutput(10ms);
+        } else {
+            ::usleep(5000);
+        }
     }
     settle(50ms);
     return status_;

@@ -77,6 +77,8 @@ public:
     std::optional<int> waitExitUnread(std::chrono::milliseconds timeout = 10s);
 
 private:
+    // Waits for the program to end, reading its output meanwhile or not.
+    std::optional<int> waitForExit(std::chrono::milliseconds timeout, bool reading);
     bool readOutput(std::chrono::milliseconds timeout);
     void flushTerminalReplies();
     static int onTermProp(VTermProp prop, VTermValue* value, void* self);
