@@ -37,6 +37,16 @@ TEST(HostAudio, WithoutASoundOutputTheTonesGoNowhereWithoutAWord)
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
+// What SDL's disk driver wrote: the samples the sound output played.
+std::vector<std::int16_t> rawSamples(const std::filesystem::path& raw)
+{
+    std::ifstream in(raw, std::ios::binary);
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::int16_t> samples(bytes.size() / 2);
+    std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+    return samples;
+}
+
 std::size_t threadsOfThisProcess()
 {
     std::size_t count = 0;
@@ -79,10 +89,7 @@ TEST(HostAudio, PlaysASweepWithoutGapsOnTheSoundOutput)
         const auto before = audio.samplesPlayed();
         ASSERT_TRUE(playedTo(audio, before + 48000 / 5));
     }
-    std::ifstream in(raw, std::ios::binary);
-    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::vector<std::int16_t> samples(bytes.size() / 2);
-    std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+    const auto samples = rawSamples(raw);
     const auto found = testing_sound::bursts(samples);
     ASSERT_EQ(found.size(), 1u);
     const auto tones = testing_sound::tonesIn(samples, found[0]);
@@ -110,10 +117,7 @@ TEST(HostAudio, PlaysOutTheTonesHandedOverBeforeItCloses)
         for (int k = 0; k < 6; ++k) audio.play(pc::Tone{1500.0 - 200 * k, 0.2, k * ticks, (k + 1) * ticks});
         audio.playOut();
     }
-    std::ifstream in(raw, std::ios::binary);
-    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::vector<std::int16_t> samples(bytes.size() / 2);
-    std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+    const auto samples = rawSamples(raw);
     const auto found = testing_sound::bursts(samples);
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(testing_sound::tonesIn(samples, found[0]).size(), 6u);
