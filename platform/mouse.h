@@ -14,6 +14,9 @@ struct MouseMotion {
 class Mouse {
 public:
     static constexpr std::uint16_t kLeft = 1, kRight = 2, kMiddle = 4;
+    // The driver's default ratio for a text cell of 8 by 8 virtual pixels:
+    // what a display hands over for the pointer moving one cell.
+    static constexpr int kMickeysPerColumn = 8, kMickeysPerRow = 16;
 
     // Motion from the hardware; the driver's default ratio is 8 mickeys to 8
     // pixels horizontally and 16 mickeys to 8 pixels vertically.

@@ -24,7 +24,6 @@ namespace {
 
 constexpr std::int64_t kFrameMicros = 20000;
 constexpr std::int64_t kInputMicros = 2000;
-constexpr int kMickeysPerColumn = 8, kMickeysPerRow = 16;
 // Button reports, any motion, and in SGR form where ncurses decodes that.
 constexpr const char* kMouseOn = "\033[?1000h\033[?1003h";
 constexpr const char* kSgrMouseOn = "\033[?1006h";
@@ -257,12 +256,13 @@ bool TerminalDisplay::handleMouse(Machine& machine)
 {
     MEVENT event;
     if (getmouse(&event) != OK) return true;
-    if (mouseX_ >= 0) machine.mouseMoved((event.x - mouseX_) * kMickeysPerColumn, (event.y - mouseY_) * kMickeysPerRow);
+    if (mouseX_ >= 0)
+        machine.mouseMoved((event.x - mouseX_) * Mouse::kMickeysPerColumn, (event.y - mouseY_) * Mouse::kMickeysPerRow);
     mouseX_ = event.x;
     mouseY_ = event.y;
     const auto s = event.bstate;
-    if (s & BUTTON4_PRESSED) machine.mouseMoved(0, -kMickeysPerRow);
-    if (s & BUTTON5_PRESSED) machine.mouseMoved(0, kMickeysPerRow);
+    if (s & BUTTON4_PRESSED) machine.mouseMoved(0, -Mouse::kMickeysPerRow);
+    if (s & BUTTON5_PRESSED) machine.mouseMoved(0, Mouse::kMickeysPerRow);
     struct Button {
         mmask_t pressed, released;
         std::uint16_t bit;

@@ -23,7 +23,6 @@ constexpr std::int64_t kFrameMicros = 20000;
 constexpr std::int64_t kInputMicros = 2000;
 // A PC mouse reports 40 times a second.
 constexpr std::int64_t kReportMicros = 25000;
-constexpr int kMickeysPerColumn = 8, kMickeysPerRow = 16;
 
 bool set(const char* name)
 {
@@ -252,14 +251,14 @@ bool WindowDisplay::handleEvent(Machine& machine, const SDL_Event& event)
         SDL_GetWindowSize(sdl_->window, &width, &height);
         const auto box = letterbox(width, height);
         if (box.width <= 0 || box.height <= 0) return false;
-        motionX_ += static_cast<double>(event.motion.xrel) * kMickeysPerColumn * Video::kColumns / box.width;
-        motionY_ += static_cast<double>(event.motion.yrel) * kMickeysPerRow * frame_.rows() / box.height;
+        motionX_ += static_cast<double>(event.motion.xrel) * Mouse::kMickeysPerColumn * Video::kColumns / box.width;
+        motionY_ += static_cast<double>(event.motion.yrel) * Mouse::kMickeysPerRow * frame_.rows() / box.height;
         return false;
     }
     case SDL_MOUSEWHEEL: {
         const int steps = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
         // Away from the reader is up.
-        motionY_ -= steps * kMickeysPerRow;
+        motionY_ -= steps * Mouse::kMickeysPerRow;
         return false;
     }
     case SDL_MOUSEBUTTONDOWN:
