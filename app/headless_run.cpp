@@ -5,7 +5,7 @@
 
 #include "app/speaker_output.h"
 #include "app/viewer_run.h"
-#include "platform/display/headless.h"
+#include "host/headless/headless.h"
 
 namespace app {
 
@@ -16,12 +16,12 @@ int runHeadless(const Options& options, std::ostream& out)
     std::optional<SpeakerOutput> made;
     try {
         made.emplace(options, false);
-    } catch (const pc::sound::WavFileError& e) {
+    } catch (const host::sound::WavFileError& e) {
         std::cerr << "tavodoc: " << e.what() << '\n';
         return 2;
     }
     auto& speaker = *made;
-    pc::HeadlessDisplay display;
+    host::HeadlessDisplay display;
     std::vector<std::string> screen;
     {
         SpeakerEnd end(speaker, display);

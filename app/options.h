@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/adapter.h"
+#include "pc/adapter.h"
 
 namespace app {
 

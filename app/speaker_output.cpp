@@ -1,6 +1,6 @@
 #include "app/speaker_output.h"
 
-#include "platform/sound/host_audio/host_audio.h"
+#include "host/host_audio/host_audio.h"
 
 namespace app {
 
@@ -9,13 +9,13 @@ SpeakerOutput::SpeakerOutput(const Options& options, bool realTime)
     switch (options.speaker) {
     case SpeakerKind::Auto:
         if (realTime) {
-            hostAudio_ = std::make_shared<pc::sound::HostAudio>();
+            hostAudio_ = std::make_shared<host::sound::HostAudio>();
             sink_ = hostAudio_;
         }
         break;
     case SpeakerKind::Off: break;
     case SpeakerKind::WavFile:
-        wav_ = std::make_shared<pc::sound::WavFile>(options.speakerFile);
+        wav_ = std::make_shared<host::sound::WavFile>(options.speakerFile);
         sink_ = wav_;
         break;
     }

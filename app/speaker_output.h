@@ -7,10 +7,10 @@
 #include <memory>
 
 #include "app/options.h"
-#include "platform/display.h"
-#include "platform/sound/host_audio/host_audio.h"
-#include "platform/sound/wav_file.h"
-#include "platform/tone_sink.h"
+#include "host/host_audio/host_audio.h"
+#include "host/sound/wav_file.h"
+#include "pc/console.h"
+#include "pc/tone_sink.h"
 
 namespace app {
 
@@ -18,7 +18,7 @@ class SpeakerOutput {
 public:
     // `realTime`: the display keeps the host's time, so the tones can be
     // heard as they play; otherwise "auto" is silent. Throws
-    // pc::sound::WavFileError.
+    // host::sound::WavFileError.
     SpeakerOutput(const Options& options, bool realTime);
 
     // For MachineConfig::speaker; null for silence.
@@ -31,15 +31,15 @@ public:
 
 private:
     std::shared_ptr<pc::ToneSink> sink_;
-    std::shared_ptr<pc::sound::WavFile> wav_;
-    std::shared_ptr<pc::sound::HostAudio> hostAudio_;
+    std::shared_ptr<host::sound::WavFile> wav_;
+    std::shared_ptr<host::sound::HostAudio> hostAudio_;
 };
 
 // Ends the speaker's recording at the display's time when the run leaves
 // its scope, however it leaves.
 class SpeakerEnd {
 public:
-    SpeakerEnd(SpeakerOutput& speaker, pc::Display& display)
+    SpeakerEnd(SpeakerOutput& speaker, pc::Console& display)
         : speaker_(speaker),
           display_(display)
     {
@@ -50,7 +50,7 @@ public:
 
 private:
     SpeakerOutput& speaker_;
-    pc::Display& display_;
+    pc::Console& display_;
 };
 
 }  // namespace app

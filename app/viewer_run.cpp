@@ -1,14 +1,15 @@
 #include "app/viewer_run.h"
+#include "host/loop/lifecycle.h"
 
 #include <chrono>
 #include <ctime>
 #include <iostream>
 
 #include "app/speaker_output.h"
-#include "platform/display/host_signals.h"
-#include "platform/display/screen_text.h"
-#include "platform/printers/printer_targets.h"
-#include "platform/runtime.h"
+#include "host/frame/screen_text.h"
+#include "host/posix/host_signals.h"
+#include "host/printers/printer_targets.h"
+#include "pc/runtime.h"
 #include "tavodoc/shell/viewer.h"
 
 namespace app {
@@ -35,11 +36,11 @@ pc::MachineConfig machineConfig(const Options& options)
     // A print file belongs to the reader, not to the PC's drive: relative
     // to the folder the program was started in. Jobs are titled after the
     // document they print.
-    config.lpt1 = pc::printerTarget(options.lpt1, ".", kDocumentName);
+    config.lpt1 = host::printerTarget(options.lpt1, ".", kDocumentName);
     return config;
 }
 
-std::vector<std::string> runViewerOn(pc::Display& display, const pc::MachineConfig& config)
+std::vector<std::string> runViewerOn(pc::Console& display, const pc::MachineConfig& config)
 {
     pc::Machine machine(config, display);
     pc::Runtime runtime(machine);
@@ -47,14 +48,14 @@ std::vector<std::string> runViewerOn(pc::Display& display, const pc::MachineConf
     try {
         tavodoc::runViewer(context);
     } catch (const pc::ProgramEnd&) {
-    } catch (const pc::MachineHalted&) {
+    } catch (const host::MachineHalted&) {
     }
-    pc::Frame last;
+    host::Frame last;
     last.update(machine.video());
-    return pc::screenText(last);
+    return host::screenText(last);
 }
 
-int runOnHost(const Options& options, const std::function<std::unique_ptr<pc::Display>()>& open)
+int runOnHost(const Options& options, const std::function<std::unique_ptr<pc::Console>()>& open)
 {
     int signal = 0;
     std::vector<std::string> farewell;
@@ -67,18 +68,18 @@ int runOnHost(const Options& options, const std::function<std::unique_ptr<pc::Di
         config.speaker = speaker.sink();
         farewell = runViewerOn(*display, config);
         speaker.playOut();
-    } catch (const pc::sound::WavFileError& e) {
+    } catch (const host::sound::WavFileError& e) {
         std::cerr << "tavodoc: " << e.what() << '\n';
         return 2;
-    } catch (const pc::DisplayUnavailable& e) {
+    } catch (const host::DisplayUnavailable& e) {
         std::cerr << "tavodoc: " << e.what() << '\n';
         return 2;
-    } catch (const pc::SwitchedOff&) {
+    } catch (const host::SwitchedOff&) {
         return 0;
-    } catch (const pc::HostSignal& s) {
+    } catch (const host::HostSignal& s) {
         signal = s.number();
     }
-    if (signal != 0) pc::dieBy(signal);
+    if (signal != 0) host::dieBy(signal);
     for (const auto& line : farewell) std::cout << line << '\n';
     return 0;
 }

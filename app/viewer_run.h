@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "app/options.h"
-#include "platform/display.h"
-#include "platform/machine.h"
+#include "pc/console.h"
+#include "pc/machine.h"
 
 namespace app {
 
@@ -19,13 +19,13 @@ std::int64_t localMicrosOfDay();
 pc::MachineConfig machineConfig(const Options& options);
 // Runs the viewer until the program ends or the display halts the machine,
 // and returns the text the screen was left with.
-std::vector<std::string> runViewerOn(pc::Display& display, const pc::MachineConfig& config);
+std::vector<std::string> runViewerOn(pc::Console& display, const pc::MachineConfig& config);
 // Runs the viewer on a real display that `open` makes once the speaker is
 // ready (a WAV file that cannot be made is still reported on a plain
 // terminal). Returns 2 when the display or the WAV file cannot be had and 0
 // when the reader switched the PC off; a host signal ends the process by
 // that signal once the display has given the screen back. After a normal
 // end the farewell text goes to standard output.
-int runOnHost(const Options& options, const std::function<std::unique_ptr<pc::Display>()>& open);
+int runOnHost(const Options& options, const std::function<std::unique_ptr<pc::Console>()>& open);
 
 }  // namespace app

@@ -1,7 +1,7 @@
 #include "app/window_run.h"
 
 #include "app/viewer_run.h"
-#include "platform/display/window/window_display.h"
+#include "host/window/window_display.h"
 
 namespace app {
 
@@ -17,8 +17,8 @@ std::string windowTitle(const Options& options)
 int runInWindow(const Options& options)
 {
     return runOnHost(options, [&options] {
-        return std::make_unique<pc::window::WindowDisplay>(
-            pc::window::WindowSettings{options.adapter, windowTitle(options)});
+        return std::make_unique<host::window::WindowDisplay>(
+            host::window::WindowSettings{options.adapter, windowTitle(options)});
     });
 }
 

@@ -18,18 +18,18 @@
 
 #include "app/options.h"
 #include "app/viewer_run.h"
-#include "platform/bios_keys.h"
-#include "platform/display/terminal/terminal_display.h"
-#include "platform/display/window/window_display.h"
-#include "platform/machine.h"
+#include "host/terminal/terminal_display.h"
+#include "host/window/window_display.h"
+#include "pc/bios_keys.h"
+#include "pc/machine.h"
 
 namespace {
 
-class KeyToFrame : public pc::Display {
+class KeyToFrame : public pc::Console {
 public:
     using Send = std::function<void(pc::Machine&, pc::BiosKey, std::int64_t until)>;
 
-    KeyToFrame(pc::Display& inner, Send send, int keys)
+    KeyToFrame(pc::Console& inner, Send send, int keys)
         : inner_(inner),
           send_(std::move(send)),
           keys_(keys)
@@ -46,7 +46,7 @@ public:
             micros_.push_back(static_cast<double>(inner_.now() - sentAt_));
             waiting_ = false;
         }
-        if (sent_ == keys_ + 2) throw pc::MachineHalted();
+        if (sent_ == keys_ + 2) throw host::MachineHalted();
         // Past the last key, Esc and J end the viewer.
         const pc::BiosKey key = sent_ == keys_       ? pc::keys::Esc
                                 : sent_ == keys_ + 1 ? pc::keys::character('j')
@@ -60,7 +60,7 @@ public:
     std::vector<double>& samples() { return micros_; }
 
 private:
-    pc::Display& inner_;
+    pc::Console& inner_;
     Send send_;
     int keys_;
     int sent_ = 0;
@@ -105,7 +105,7 @@ int main(int argc, char** argv)
     options.speaker = app::SpeakerKind::Off;
     const auto config = app::machineConfig(options);
     if (display == "window") {
-        pc::window::WindowDisplay window({.adapter = options.adapter, .title = "tavodoc key to frame"});
+        host::window::WindowDisplay window({.adapter = options.adapter, .title = "tavodoc key to frame"});
         KeyToFrame bench(
             window,
             [&window](pc::Machine& machine, pc::BiosKey key, std::int64_t until) {
@@ -119,7 +119,7 @@ int main(int argc, char** argv)
     }
     std::vector<double> samples;
     {
-        pc::terminal::TerminalDisplay terminal;
+        host::terminal::TerminalDisplay terminal;
         KeyToFrame bench(
             terminal, [](pc::Machine& machine, pc::BiosKey key, std::int64_t) { machine.keyPressed(key); }, keys);
         app::runViewerOn(bench, config);

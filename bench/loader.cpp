@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "app/viewer_run.h"
-#include "platform/bios_keys.h"
-#include "platform/display/headless.h"
+#include "host/headless/headless.h"
+#include "pc/bios_keys.h"
 
 namespace {
 
@@ -52,8 +52,8 @@ double plainRead(const std::filesystem::path& path)
 // Starts the viewer on the document until it waits for the reader.
 void viewerLoad(const std::filesystem::path& folder)
 {
-    pc::HeadlessDisplay display;
-    display.next(pc::KeyPress{pc::keys::Enter});  // for the cut-off message
+    host::HeadlessDisplay display;
+    display.next(host::KeyPress{pc::keys::Enter});  // for the cut-off message
     pc::MachineConfig config;
     config.directory = folder;
     app::runViewerOn(display, config);

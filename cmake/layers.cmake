@@ -55,20 +55,18 @@ function(tavodoc_variant_flags target variant)
 endfunction()
 
 # tavodoc_layer(NAME
-#   HEADERS paths of the header files or folders the layer offers, from the top
-#   SOURCES its sources
+#   FOLDER the layer's folder, from the top: its headers are what it offers
+#   SOURCES its sources, in that folder
 #   LAYERS the layers it builds on
 #   LIBRARIES host libraries it alone uses, linked privately
 #   [GUARDED])
 function(tavodoc_layer name)
-  cmake_parse_arguments(L "GUARDED" "" "HEADERS;SOURCES;LAYERS;LIBRARIES" ${ARGN})
+  cmake_parse_arguments(L "GUARDED" "FOLDER" "SOURCES;LAYERS;LIBRARIES" ${ARGN})
   set(root ${CMAKE_BINARY_DIR}/layers/${name})
   file(REMOVE_RECURSE ${root})
-  foreach(path IN LISTS L_HEADERS)
-    get_filename_component(parent ${root}/${path} DIRECTORY)
-    file(MAKE_DIRECTORY ${parent})
-    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${path} ${root}/${path} SYMBOLIC)
-  endforeach()
+  get_filename_component(parent ${root}/${L_FOLDER} DIRECTORY)
+  file(MAKE_DIRECTORY ${parent})
+  file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${L_FOLDER} ${root}/${L_FOLDER} SYMBOLIC)
   foreach(variant IN ITEMS "" ${TAVODOC_VARIANTS})
     set(target tavodoc_${name}${variant})
     if(L_SOURCES)

@@ -13,7 +13,7 @@
 #include "check.h"
 #include "colour_model.h"
 #include "fuzz_pc.h"
-#include "platform/bios_keys.h"
+#include "pc/bios_keys.h"
 #include "screen.h"
 #include "tavodoc/document/colour_interpreter.h"
 
@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             f1Pressed = checkPoints++ == f1At;
             return f1Pressed;
         },
-        pc::KeyPress{pc::keys::F1});
+        host::KeyPress{pc::keys::F1});
     tavodoc::SHOWANSI(pc.ctx, line);
     const bool helped = f1Pressed;
 

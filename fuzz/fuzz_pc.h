@@ -5,14 +5,14 @@
 #include <cstdint>
 #include <functional>
 
-#include "platform/display/headless.h"
-#include "platform/machine.h"
-#include "platform/runtime.h"
+#include "host/headless/headless.h"
+#include "pc/machine.h"
+#include "pc/runtime.h"
 #include "tavodoc/shell/context.h"
 
 namespace fuzz {
 
-class WatchedDisplay : public pc::HeadlessDisplay {
+class WatchedDisplay : public host::HeadlessDisplay {
 public:
     // Called at every check point, after scripted input has been delivered.
     std::function<void(pc::Machine&)> onCheckPoint;

@@ -11,7 +11,7 @@
 #include "check.h"
 #include "field_model.h"
 #include "fuzz_pc.h"
-#include "platform/bios_keys.h"
+#include "pc/bios_keys.h"
 #include "screen.h"
 #include "tavodoc/interaction/line_input.h"
 #include "tavodoc/shell/adapter_detection.h"
@@ -83,20 +83,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const auto fault = fuzz::firstDifference(expected, fuzz::Screen(machine.video()));
             if (!fault.empty()) fuzz::fail("while it waits the screen shows the field and nothing else", fault);
         }
-        if (in.remaining_bytes() == 0) throw pc::MachineHalted();
+        if (in.remaining_bytes() == 0) throw host::MachineHalted();
         const auto kind = in.ConsumeIntegral<std::uint8_t>();
         if (kind >= 224) {
             // Mouse motion reaches the field as a cursor key or not at all.
             if (!covered)
-                pc::deliver(machine,
-                            pc::MouseMove{in.ConsumeIntegral<std::int8_t>(), in.ConsumeIntegral<std::int8_t>()});
+                host::deliver(machine,
+                              host::MouseMove{in.ConsumeIntegral<std::int8_t>(), in.ConsumeIntegral<std::int8_t>()});
             pc.display.advanceTo(until);
             return;
         }
         const pc::BiosKey key =
             kind < 128 ? kKeys[kind % std::size(kKeys)]
                        : pc::BiosKey{in.ConsumeIntegral<std::uint8_t>(), in.ConsumeIntegral<std::uint8_t>()};
-        pc::deliver(machine, pc::KeyPress{key});
+        host::deliver(machine, host::KeyPress{key});
         if (help && key == pc::keys::F1 && !covered) return;  // opens the search help
         const auto step = field.key(codeOf(key));
         if (step.wiped) write(expected, row, column, std::string(60, ' '), attribute);
@@ -119,7 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fuzz::require(ctx.INVOER == field.text(), "the buffer follows the state table");
             fuzz::require((ctx.EDITED != 0) == field.edited(), "the edited flag follows the state table");
         }
-    } catch (const pc::MachineHalted&) {
+    } catch (const host::MachineHalted&) {
     }
     return 0;
 }

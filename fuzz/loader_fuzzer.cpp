@@ -75,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // While loading, the viewer waits only in a message box; once the store
     // is complete, its first wait is for a command, and the run ends there.
     pc.display.setIdleHook([&](pc::Machine& machine, std::int64_t until) {
-        if (fuzz::loadingFinished(ctx)) throw pc::MachineHalted();
+        if (fuzz::loadingFinished(ctx)) throw host::MachineHalted();
         if (machine.keyboard().size() != 0) {
             pc.display.advanceTo(until);
             return;
@@ -83,11 +83,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const fuzz::Screen screen(machine.video());
         if (!showsCutOffNotice(screen)) fuzz::fail("the only message while loading is the cut-off notice");
         ++notices;
-        pc::deliver(machine, pc::KeyPress{kSpace});
+        host::deliver(machine, host::KeyPress{kSpace});
     });
     try {
         tavodoc::runViewer(ctx);
-    } catch (const pc::MachineHalted&) {
+    } catch (const host::MachineHalted&) {
     } catch (const pc::ProgramEnd&) {
         fuzz::fail("an existing document is loaded, not given up");
     }

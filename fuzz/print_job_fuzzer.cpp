@@ -15,11 +15,12 @@
 
 #include "check.h"
 #include "dos_text.h"
+#include "doubles/recording_printer.h"
 #include "fuzz_pc.h"
 #include "line_store.h"
 #include "number_picture.h"
 #include "page_model.h"
-#include "platform/bios_keys.h"
+#include "pc/bios_keys.h"
 #include "sample_document.h"
 #include "screen.h"
 #include "tavodoc/printing/print_job.h"
@@ -48,7 +49,7 @@ std::string problemOf(std::uint8_t status)
 }
 
 // A recording printer that remembers the last status it reported.
-struct WatchedPrinter : pc::RecordingPrinter {
+struct WatchedPrinter : doubles::RecordingPrinter {
     std::optional<std::uint8_t> status() override
     {
         const auto answer = RecordingPrinter::status();
@@ -125,7 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                    fuzz::textAt(machine.video(), 25, 72, 3) == fuzz::numberPicture(3, escAt) &&
                    fuzz::textAt(machine.video(), 1, 32, 17) == "Printen: TAVO.DOC";
         },
-        pc::KeyPress{pc::keys::Esc});
+        host::KeyPress{pc::keys::Esc});
     long checkPoints = 0;
     pc.display.onCheckPoint = [&](pc::Machine&) {
         if (++checkPoints > kMostCheckPointsBetweenWaits) fuzz::fail("the print job comes to a wait");
@@ -146,10 +147,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (message.rfind(kNoAnswer, 0) == 0) {
             if (message != kNoAnswer + problemOf(printer->lastStatus))
                 fuzz::fail("a printer that is not ready shows the last problem of its status", message);
-            pc::deliver(machine, pc::KeyPress{readyAfter < 0 ? pc::keys::Esc : pc::keys::Space});
+            host::deliver(machine, host::KeyPress{readyAfter < 0 ? pc::keys::Esc : pc::keys::Space});
             return;
         }
-        pc::deliver(machine, pc::KeyPress{pc::keys::Space});
+        host::deliver(machine, host::KeyPress{pc::keys::Space});
     });
     tavodoc::TEXTTOPRINTER(ctx);
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/video.h"
+#include "pc/video.h"
 
 namespace fuzz {
 

@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-#include "platform/bios_keys.h"
+#include "pc/bios_keys.h"
 
 namespace fuzz {
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/keyboard.h"
+#include "pc/keyboard.h"
 
 namespace fuzz {
 

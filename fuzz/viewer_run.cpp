@@ -1,11 +1,12 @@
 #include "viewer_run.h"
+#include "doubles/recording_printer.h"
 
 #include <exception>
 
 #include "check.h"
 #include "line_store.h"
 #include "number_picture.h"
-#include "platform/bios_keys.h"
+#include "pc/bios_keys.h"
 #include "scratch_directory.h"
 #include "tavodoc/shell/viewer.h"
 
@@ -25,7 +26,7 @@ pc::MachineConfig configFor(const ViewerSetup& setup)
     std::error_code ec;
     std::filesystem::remove(dir / "TAVO.INH", ec);
     if (setup.contents) writeFile(dir / "TAVO.INH", *setup.contents);
-    auto printer = std::make_shared<pc::RecordingPrinter>();
+    auto printer = std::make_shared<doubles::RecordingPrinter>();
     printer->acceptLimit = setup.printerAcceptLimit;
     printer->statusByte = setup.printerStatus;
     pc::MachineConfig config;
@@ -57,7 +58,7 @@ void ViewerRun::run()
         tavodoc::runViewer(ctx);
     } catch (const pc::ProgramEnd&) {
         ended = true;
-    } catch (const pc::MachineHalted&) {
+    } catch (const host::MachineHalted&) {
     } catch (const std::exception& e) {
         fail("the viewer throws nothing of its own", e.what());
     } catch (...) {
@@ -137,7 +138,7 @@ void ViewerRun::onIdle(std::int64_t until)
     auto& machine = pc_.machine;
     auto& display = pc_.display;
     checkPointsSinceWait_ = 0;
-    if (++waits_ > kMostWaits) throw pc::MachineHalted();
+    if (++waits_ > kMostWaits) throw host::MachineHalted();
     if (buttonsHeld_) {
         machine.mouseButtons(0);
         buttonsHeld_ = false;
@@ -151,7 +152,7 @@ void ViewerRun::onIdle(std::int64_t until)
     }
     const auto event = events_.next();
     if (!event) {
-        if (forCommand || ++settling_ > kSettlingWaits) throw pc::MachineHalted();
+        if (forCommand || ++settling_ > kSettlingWaits) throw host::MachineHalted();
         display.advanceTo(until);
         return;
     }
@@ -167,13 +168,13 @@ void ViewerRun::deliver(const ReaderEvent& event)
 {
     auto& machine = pc_.machine;
     switch (event.kind) {
-    case ReaderEvent::Kind::Key: pc::deliver(machine, pc::KeyPress{event.key}); break;
-    case ReaderEvent::Kind::Motion: pc::deliver(machine, pc::MouseMove{event.right, event.down}); break;
+    case ReaderEvent::Kind::Key: host::deliver(machine, host::KeyPress{event.key}); break;
+    case ReaderEvent::Kind::Motion: host::deliver(machine, host::MouseMove{event.right, event.down}); break;
     case ReaderEvent::Kind::Click:
-        pc::deliver(machine, pc::MouseButtons{event.buttons});
+        host::deliver(machine, host::MouseButtons{event.buttons});
         buttonsHeld_ = true;
         break;
-    case ReaderEvent::Kind::PrintScreen: pc::deliver(machine, pc::PrintScreenPress{}); break;
+    case ReaderEvent::Kind::PrintScreen: host::deliver(machine, host::PrintScreenPress{}); break;
     case ReaderEvent::Kind::Pause: pauseUntil_ = machine.now() + event.pauseMicros; break;
     }
 }

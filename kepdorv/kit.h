@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/runtime.h"
+#include "pc/runtime.h"
 
 namespace kepdorv {
 

@@ -1,7 +1,7 @@
 #include "tavodoc/printing/print_job.h"
 
 #include "kepdorv/timed_wait.h"
-#include "platform/print_using.h"
+#include "pc/print_using.h"
 #include "tavodoc/document/colour_interpreter.h"
 #include "tavodoc/document/text_window.h"
 #include "tavodoc/printing/printer_check.h"

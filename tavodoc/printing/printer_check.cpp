@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/printer.h"
+#include "pc/printer.h"
 
 #include "tavodoc/shell/key_codes.h"
 #include "tavodoc/windows/message_box.h"

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "platform/runtime.h"
+#include "pc/runtime.h"
 
 namespace tavodoc {
 

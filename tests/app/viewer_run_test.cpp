@@ -6,7 +6,7 @@
 #include <unistd.h>
 
 #include "harness/machine_fixture.h"
-#include "platform/display/headless.h"
+#include "host/headless/headless.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ TEST(ViewerRun, TheDriveIsWhereTheViewerReadsItsDocument)
     drive.write("TAVO.DOC", "Regel op de drive\r\n");
     app::Options options;
     options.drive = drive.path();
-    pc::HeadlessDisplay display;
+    host::HeadlessDisplay display;
     const auto screen = app::runViewerOn(display, app::machineConfig(options));
     ASSERT_GE(screen.size(), 2u);
     EXPECT_THAT(screen[1], ::testing::HasSubstr("Regel op de drive"));

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <unistd.h>
 
+#include "doubles/recording_printer.h"
+
 namespace testing_pc {
 
 TempDir::TempDir()
@@ -34,7 +36,8 @@ pc::MachineConfig configFor(pc::Adapter adapter)
     pc::MachineConfig config;
     config.adapter = adapter;
     config.recordIo = true;
-    config.speaker = std::make_shared<pc::ToneRecord>();
+    config.speaker = std::make_shared<doubles::ToneRecord>();
+    config.lpt1 = std::make_shared<doubles::RecordingPrinter>();
     return config;
 }
 
@@ -56,7 +59,7 @@ std::uint8_t TestPc::character(int row, int column) const { return machine.video
 const std::vector<pc::Tone>& TestPc::tones() const
 {
     static const std::vector<pc::Tone> kNone;
-    const auto* record = dynamic_cast<const pc::ToneRecord*>(machine.config().speaker.get());
+    const auto* record = dynamic_cast<const doubles::ToneRecord*>(machine.config().speaker.get());
     return record ? record->tones() : kNone;
 }
 

@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/display/headless.h"
-#include "platform/machine.h"
-#include "platform/runtime.h"
-#include "platform/sound/tone_record.h"
+#include "doubles/tone_record.h"
+#include "host/headless/headless.h"
+#include "pc/machine.h"
+#include "pc/runtime.h"
 
 namespace testing_pc {
 
@@ -29,13 +29,13 @@ private:
     std::filesystem::path path_;
 };
 
-// A machine that records its port accesses, interrupts and tones.
+// A machine that records its port accesses, interrupts, tones and print jobs.
 pc::MachineConfig configFor(pc::Adapter adapter);
 
 struct TestPc {
     explicit TestPc(pc::MachineConfig config = configFor(pc::Adapter::Vga));
 
-    pc::HeadlessDisplay display;
+    host::HeadlessDisplay display;
     pc::Machine machine;
     pc::Runtime runtime;
 

@@ -6,7 +6,7 @@
 #include <map>
 #include <sstream>
 
-#include "platform/display/cp437.h"
+#include "host/frame/cp437.h"
 
 namespace testing_pc {
 
@@ -22,7 +22,7 @@ char32_t goldenGlyph(std::uint8_t code)
 {
     if (code == 0) return U'\u2400';
     if (code == 255) return U'\u237D';
-    return pc::cp437ToUnicode(code);
+    return host::cp437ToUnicode(code);
 }
 
 std::map<std::string, std::uint8_t> glyphCodes()
@@ -30,7 +30,7 @@ std::map<std::string, std::uint8_t> glyphCodes()
     std::map<std::string, std::uint8_t> codes;
     for (int code = 0; code < 256; ++code) {
         std::string glyph;
-        pc::appendUtf8(glyph, goldenGlyph(static_cast<std::uint8_t>(code)));
+        host::appendUtf8(glyph, goldenGlyph(static_cast<std::uint8_t>(code)));
         codes.emplace(glyph, static_cast<std::uint8_t>(code));
     }
     return codes;
@@ -93,7 +93,7 @@ ScreenShot ScreenShot::of(const pc::Video& video)
 std::string ScreenShot::rowText(std::size_t row) const
 {
     std::string text;
-    for (const auto code : characters[row]) pc::appendUtf8(text, goldenGlyph(code));
+    for (const auto code : characters[row]) host::appendUtf8(text, goldenGlyph(code));
     return text;
 }
 

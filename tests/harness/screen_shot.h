@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/video.h"
+#include "pc/video.h"
 
 namespace testing_pc {
 

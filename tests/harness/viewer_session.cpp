@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/bios_keys.h"
+#include "pc/bios_keys.h"
 #include "tavodoc/shell/viewer.h"
 
 namespace testing_pc {
@@ -28,7 +28,7 @@ pc::MachineConfig configIn(const std::filesystem::path& directory, const ViewerO
     auto config = configFor(options.adapter);
     config.mouse = options.mouse;
     config.directory = directory;
-    config.lpt1 = options.lpt1;
+    if (options.lpt1) config.lpt1 = options.lpt1;
     return config;
 }
 
@@ -55,7 +55,7 @@ ViewerSession::~ViewerSession()
 std::uint64_t ViewerSession::activity()
 {
     auto& m = pc_.machine;
-    const auto* recording = dynamic_cast<pc::RecordingPrinter*>(&m.printer().target());
+    const auto* recording = dynamic_cast<doubles::RecordingPrinter*>(&m.printer().target());
     return pc_.display.changedFrames() + pc_.tones().size() + (recording ? recording->received.size() : 0);
 }
 
@@ -67,7 +67,7 @@ void ViewerSession::start()
         try {
             tavodoc::runViewer(context_);
         } catch (const pc::ProgramEnd&) {
-        } catch (const pc::MachineHalted&) {
+        } catch (const host::MachineHalted&) {
         } catch (...) {
             failure = std::current_exception();
         }
@@ -104,7 +104,7 @@ void ViewerSession::onIdle(pc::Machine& machine, std::int64_t until)
     programsTurn_ = false;
     turn_.notify_all();
     turn_.wait(lock, [this] { return programsTurn_; });
-    if (halting_) throw pc::MachineHalted();
+    if (halting_) throw host::MachineHalted();
     quietSince_ = machine.now();
 }
 
@@ -139,7 +139,7 @@ void ViewerSession::resume()
 
 void ViewerSession::press(pc::BiosKey key)
 {
-    pc_.display.next(pc::KeyPress{key});
+    pc_.display.next(host::KeyPress{key});
     resume();
 }
 
@@ -155,25 +155,25 @@ void ViewerSession::type(std::string_view text)
 
 void ViewerSession::moveMouse(int right, int down)
 {
-    pc_.display.next(pc::MouseMove{right, down});
+    pc_.display.next(host::MouseMove{right, down});
     resume();
 }
 
 void ViewerSession::setButtons(std::uint16_t mask)
 {
-    pc_.display.next(pc::MouseButtons{mask});
+    pc_.display.next(host::MouseButtons{mask});
     resume();
 }
 
 void ViewerSession::printScreen()
 {
-    pc_.display.next(pc::PrintScreenPress{});
+    pc_.display.next(host::PrintScreenPress{});
     resume();
 }
 
 void ViewerSession::pressFor(pc::BiosKey key, double seconds)
 {
-    pc_.display.next(pc::KeyPress{key});
+    pc_.display.next(host::KeyPress{key});
     stopAt_ = pc_.display.now() + static_cast<std::int64_t>(seconds * 1e6);
     resume();
 }
@@ -198,9 +198,9 @@ std::vector<pc::Tone> ViewerSession::takeTones()
     return fresh;
 }
 
-pc::RecordingPrinter& ViewerSession::printer()
+doubles::RecordingPrinter& ViewerSession::printer()
 {
-    return dynamic_cast<pc::RecordingPrinter&>(pc_.machine.printer().target());
+    return dynamic_cast<doubles::RecordingPrinter&>(pc_.machine.printer().target());
 }
 
 const std::string& ViewerSession::printed() { return printer().received; }

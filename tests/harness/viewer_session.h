@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "doubles/recording_printer.h"
 #include "harness/machine_fixture.h"
 #include "harness/screen_shot.h"
 #include "tavodoc/shell/context.h"
@@ -37,7 +38,7 @@ public:
     ViewerSession& operator=(const ViewerSession&) = delete;
 
     // Input can be scripted on the display before the viewer starts.
-    pc::HeadlessDisplay& display() { return pc_.display; }
+    host::HeadlessDisplay& display() { return pc_.display; }
     // Starts the viewer and lets it run until it waits for the reader.
     void start();
 
@@ -68,7 +69,7 @@ public:
     std::vector<pc::Tone> takeTones();
     // What a recording printer has received.
     const std::string& printed();
-    pc::RecordingPrinter& printer();
+    doubles::RecordingPrinter& printer();
 
 private:
     void resume();

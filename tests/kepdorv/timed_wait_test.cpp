@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "harness/machine_fixture.h"
-#include "platform/bios_keys.h"
+#include "pc/bios_keys.h"
 
 namespace {
 
@@ -31,9 +31,9 @@ TEST_F(TimedWait, WithoutLimitOnlyAKeyOrClickEndsIt)
         TestPc idle;
         Kit idleKit{idle.runtime};
         idle.display.setIdleAllowance(30 * kSecond);
-        EXPECT_THROW(WACHTOPREACTIE(idleKit, limit), pc::MachineHalted) << limit;
+        EXPECT_THROW(WACHTOPREACTIE(idleKit, limit), host::MachineHalted) << limit;
     }
-    t.display.at(10 * kSecond, pc::KeyPress{keys::Enter});
+    t.display.at(10 * kSecond, host::KeyPress{keys::Enter});
     WACHTOPREACTIE(kit, 0);
     EXPECT_NEAR(t.seconds(), 10.0, 0.06);
     EXPECT_FALSE(t.runtime.keyWaiting());
@@ -64,7 +64,7 @@ TEST_F(TimedWait, ExtendedKeyIsTakenAsOneKey)
 
 TEST_F(TimedWait, KeyDuringTheWaitEndsIt)
 {
-    t.display.at(kSecond, pc::KeyPress{keys::Esc});
+    t.display.at(kSecond, host::KeyPress{keys::Esc});
     WACHTOPREACTIE(kit, 4.0f);
     EXPECT_NEAR(t.seconds(), 1.0, 0.06);
 }
@@ -72,7 +72,7 @@ TEST_F(TimedWait, KeyDuringTheWaitEndsIt)
 TEST_F(TimedWait, HeldButtonEndsItWhenReleased)
 {
     t.machine.mouseButtons(pc::Mouse::kLeft);
-    t.display.at(2 * kSecond, pc::MouseButtons{0});
+    t.display.at(2 * kSecond, host::MouseButtons{0});
     WACHTOPREACTIE(kit, 0);
     EXPECT_NEAR(t.seconds(), 2.0, 0.06);
     EXPECT_EQ(t.machine.mouse().buttons(), 0);
@@ -93,7 +93,7 @@ TEST_F(TimedWait, TrapsAreServedWhileItWaits)
     int helps = 0;
     t.runtime.onKey([&] { ++helps; });
     t.runtime.keyTrap(pc::TrapState::On);
-    t.display.at(kSecond / 10, pc::KeyPress{keys::F1});
+    t.display.at(kSecond / 10, host::KeyPress{keys::F1});
     WACHTOPREACTIE(kit, 0.5f);
     EXPECT_EQ(helps, 1);
     EXPECT_GE(t.seconds(), 0.5);

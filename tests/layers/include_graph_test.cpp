@@ -86,7 +86,7 @@ std::vector<std::string> findCircle(const Graph& graph)
 
 TEST(IncludeGraph, NoPieceIncludesItselfAroundACircle)
 {
-    const auto graph = includeGraph(TAVODOC_SOURCE_DIR, {"platform", "kepdorv", "tavodoc", "app"});
+    const auto graph = includeGraph(TAVODOC_SOURCE_DIR, {"pc", "host", "doubles", "kepdorv", "tavodoc", "app"});
     ASSERT_GT(graph.size(), 50u);
     const auto circle = findCircle(graph);
     std::string shown;

@@ -1,2 +1,2 @@
 // Must not build: the kit does not know the displays.
-#include "platform/display/frame.h"
+#include "host/frame/frame.h"

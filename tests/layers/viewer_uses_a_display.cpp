@@ -1,2 +1,2 @@
 // Must not build: the viewer does not know the displays.
-#include "platform/display/terminal/terminal_display.h"
+#include "host/terminal/terminal_display.h"

@@ -1,2 +1,2 @@
 // Must not build: the viewer does not know the window.
-#include "platform/display/window/window_display.h"
+#include "host/window/window_display.h"

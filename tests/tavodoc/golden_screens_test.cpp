@@ -8,7 +8,7 @@
 
 #include "harness/screen_shot.h"
 #include "harness/viewer_session.h"
-#include "platform/bios_keys.h"
+#include "pc/bios_keys.h"
 
 namespace {
 

@@ -160,7 +160,8 @@ TEST_F(Painter, HelpWaitsUntilTheLineIsPaintedWhole)
 {
     std::string seen;
     t.runtime.onKey([&] { seen = t.text(3, 3, 4); });
-    t.display.when([](pc::Machine& m) { return m.video().character(2, 3) == 'b'; }, pc::KeyPress{pc::BiosKey{0, 0x3B}});
+    t.display.when([](pc::Machine& m) { return m.video().character(2, 3) == 'b'; },
+                   host::KeyPress{pc::BiosKey{0, 0x3B}});
     paint(3, "a\x1B[31mb\x1B[32mc\x1B[33md");
     EXPECT_EQ(seen, "abcd");
     EXPECT_EQ(t.machine.keyTrap().state(), pc::TrapState::On);

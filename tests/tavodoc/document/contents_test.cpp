@@ -4,7 +4,7 @@
 
 #include "harness/machine_fixture.h"
 #include "harness/viewer_session.h"
-#include "platform/bios_keys.h"
+#include "pc/bios_keys.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "harness/viewer_session.h"
-#include "platform/bios_keys.h"
+#include "pc/bios_keys.h"
 
 namespace {
 
@@ -101,7 +101,7 @@ TEST(Loader, LoadingLookAndCounterWhileReading)
             middle = video.attribute(0, 40);
             return true;
         },
-        pc::KeyPress{keys::character('x')});
+        host::KeyPress{keys::character('x')});
     v.start();
     EXPECT_EQ(title, "Inlezen: TAVO.DOC");
     EXPECT_EQ(count, "  1/ 10");
@@ -165,7 +165,7 @@ TEST(Loader, DocumentThatCannotBeOpenedIsReportedAndTheViewerLeaves)
 TEST(Loader, F1DuringLoadingOpensTheHelpAndLoadingGoesOnAfterIt)
 {
     ViewerSession v({.files = {{"TAVO.DOC", lines(500)}}});
-    v.display().when([](pc::Machine& m) { return m.video().character(5, 2) == 'R'; }, pc::KeyPress{keys::F1});
+    v.display().when([](pc::Machine& m) { return m.video().character(5, 2) == 'R'; }, host::KeyPress{keys::F1});
     v.start();
     EXPECT_TRUE(v.display().scriptDone());
     // The help window stands over the half-loaded document.

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "harness/context_fixture.h"
-#include "platform/bios_keys.h"
+#include "pc/bios_keys.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ struct Input : testing_pc::ContextTest {
         t.display.setIdleAllowance(30 * kSecond);
     }
     tavodoc::Integer next() { return tavodoc::INGEDRUKTETOETS(ctx); }
-    void at(double seconds, pc::Input input) { t.display.at(static_cast<std::int64_t>(seconds * kSecond), input); }
+    void at(double seconds, host::Input input) { t.display.at(static_cast<std::int64_t>(seconds * kSecond), input); }
 };
 
 TEST_F(Input, KeysAsCharacterCodesOrMinusTheScanCode)
@@ -42,7 +42,7 @@ TEST_F(Input, WaitsWithoutInput)
     tavodoc::Context quiet(idle.runtime);
     quiet.MUISJA = kepdorv::YES;
     idle.display.setIdleAllowance(5 * kSecond);
-    EXPECT_THROW(tavodoc::INGEDRUKTETOETS(quiet), pc::MachineHalted);
+    EXPECT_THROW(tavodoc::INGEDRUKTETOETS(quiet), host::MachineHalted);
 }
 
 struct MotionCase {
@@ -57,7 +57,7 @@ class MouseSteps : public Input, public ::testing::WithParamInterface<MotionCase
 TEST_P(MouseSteps, SixMickeysOrMoreMakeAnArrow)
 {
     t.machine.mouseMoved(GetParam().right, GetParam().down);
-    at(1, pc::KeyPress{keys::character('k')});
+    at(1, host::KeyPress{keys::character('k')});
     EXPECT_EQ(next(), GetParam().code);
 }
 
@@ -72,13 +72,13 @@ TEST_F(Input, MouseStepWinsOverAKeyInTheSamePass)
     t.machine.keyPressed(keys::character('a'));
     t.machine.mouseMoved(0, 16);
     EXPECT_EQ(next(), -80);
-    at(1, pc::KeyPress{keys::character('b')});
+    at(1, host::KeyPress{keys::character('b')});
     EXPECT_EQ(next(), 'b');
 }
 
 TEST_F(Input, SteadyMotionGetsEveryOtherStepThrough)
 {
-    for (int i = 1; i <= 3; ++i) at(i, pc::MouseMove{0, 16});
+    for (int i = 1; i <= 3; ++i) at(i, host::MouseMove{0, 16});
     EXPECT_EQ(next(), -80);
     EXPECT_EQ(next(), -80);
     EXPECT_GE(t.seconds(), 3.0);
@@ -89,8 +89,8 @@ TEST_F(Input, ArrowThenTheSameMouseStepIsSwallowedOnce)
 {
     t.machine.keyPressed(keys::Down);
     EXPECT_EQ(next(), -80);
-    at(1, pc::MouseMove{0, 16});
-    at(2, pc::KeyPress{keys::character('q')});
+    at(1, host::MouseMove{0, 16});
+    at(2, host::KeyPress{keys::character('q')});
     EXPECT_EQ(next(), 'q');
     EXPECT_TRUE(ctx.LASTKEY == "q");
 }
@@ -99,7 +99,7 @@ TEST_F(Input, MouseIsNotAskedWithoutMuisja)
 {
     ctx.MUISJA = kepdorv::NO;
     t.machine.mouseMoved(0, 50);
-    at(1, pc::KeyPress{keys::character('m')});
+    at(1, host::KeyPress{keys::character('m')});
     t.machine.clearLogs();
     EXPECT_EQ(next(), 'm');
     for (const auto& call : t.machine.interruptLog()) EXPECT_NE(call.number, 0x33);

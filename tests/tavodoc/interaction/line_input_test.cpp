@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "harness/context_fixture.h"
-#include "platform/bios_keys.h"
+#include "pc/bios_keys.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ struct Field : testing_pc::ContextTest {
     void type(pc::BiosKey key)
     {
         typedAt_ = std::max(typedAt_, t.display.now()) + testing_pc::kSecond / 10;
-        t.display.at(typedAt_, pc::KeyPress{key});
+        t.display.at(typedAt_, host::KeyPress{key});
     }
     // Types the keys, then runs the field at row 1, column 9.
     std::string enter(std::initializer_list<pc::BiosKey> typed)
@@ -98,7 +98,7 @@ TEST_F(Field, EnterRightAwayGivesThePreviousTextAgain)
 
 TEST_F(Field, OtherKeysAndMouseMovementChangeNothing)
 {
-    t.display.at(testing_pc::kSecond / 20, pc::MouseMove{0, 40});
+    t.display.at(testing_pc::kSecond / 20, host::MouseMove{0, 40});
     EXPECT_EQ(enter({keys::Down, keys::Left, keys::F1, keys::Tab, keys::character(static_cast<char>(0x82)),
                      keys::character('a'), keys::Enter}),
               "a");
@@ -108,7 +108,7 @@ TEST_F(Field, ShowsTheTextAndTheMarkInTheCurrentColour)
 {
     t.runtime.color(11, 1);
     for (char c : std::string("zo")) type(keys::character(c));
-    t.display.when([](pc::Machine& m) { return m.video().character(0, 10) == '_'; }, pc::KeyPress{keys::Enter});
+    t.display.when([](pc::Machine& m) { return m.video().character(0, 10) == '_'; }, host::KeyPress{keys::Enter});
     t.runtime.locate(1, 9);
     EXPECT_EQ(tavodoc::TEXTINPUT(ctx), "zo");
     EXPECT_EQ(t.text(1, 9, 4), "zo_ ");

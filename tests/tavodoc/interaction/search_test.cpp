@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "harness/viewer_session.h"
-#include "platform/bios_keys.h"
+#include "pc/bios_keys.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "harness/viewer_session.h"
-#include "platform/bios_keys.h"
+#include "pc/bios_keys.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "harness/printed_job.h"
 #include "harness/real_time.h"
 #include "harness/viewer_session.h"
-#include "platform/bios_keys.h"
-#include "platform/printers/printer_targets.h"
+#include "host/printers/printer_targets.h"
+#include "pc/bios_keys.h"
 
 namespace {
 
@@ -95,7 +95,7 @@ TEST(PrintJob, NoticesCounterAndPageEndsOnTheScreen)
             for (int c = 31; c < 48; ++c) title.push_back(static_cast<char>(m.video().character(0, c)));
             return true;
         },
-        pc::KeyPress{keys::character('x')});  // any key but Esc is dropped
+        host::KeyPress{keys::character('x')});  // any key but Esc is dropped
     v.wait(20);
     EXPECT_EQ(title, "Printen: TAVO.DOC");
     EXPECT_EQ(pageEnd, "FF\x18");
@@ -120,10 +120,10 @@ TEST(PrintJob, EscBeforeTheFirstLineSendsNothing)
 {
     ViewerSession v({.files = {{"TAVO.DOC", lines(100)}}});
     v.start();
-    v.display().next(pc::KeyPress{keys::character('p')});
+    v.display().next(host::KeyPress{keys::character('p')});
     v.display().when(
         [](pc::Machine& m) { return m.video().character(0, 31) == 'P' && m.video().character(0, 32) == 'r'; },
-        pc::KeyPress{keys::Esc});
+        host::KeyPress{keys::Esc});
     v.wait(0);
     EXPECT_EQ(v.text(12, 26, 28), "Het printen is afgebroken...");
     v.press(keys::Enter);
@@ -136,13 +136,13 @@ TEST(PrintJob, EscWhileLineSeventyIsDueFillsTheSecondPage)
 {
     ViewerSession v({.files = {{"TAVO.DOC", lines(200)}}});
     v.start();
-    v.display().next(pc::KeyPress{keys::character('p')});
+    v.display().next(host::KeyPress{keys::character('p')});
     v.display().when(
         [](pc::Machine& m) {
             return m.video().character(24, 72) == '7' && m.video().character(24, 73) == '0' &&
                    m.video().character(24, 71) == ' ';
         },
-        pc::KeyPress{keys::Esc});
+        host::KeyPress{keys::Esc});
     v.wait(0);
     EXPECT_EQ(v.text(12, 26, 28), "Het printen is afgebroken...");
     v.press(keys::Enter);
@@ -184,7 +184,7 @@ TEST_P(RealTargetFailure, GoesToTheErrorPath)
 {
     testing_pc::TempDir dir;
     ViewerSession v(
-        {.files = {{"TAVO.DOC", lines(100)}}, .lpt1 = pc::printerTarget(GetParam(), dir.path(), "TAVO.DOC")});
+        {.files = {{"TAVO.DOC", lines(100)}}, .lpt1 = host::printerTarget(GetParam(), dir.path(), "TAVO.DOC")});
     v.start();
     v.press(keys::character('p'));
     EXPECT_TRUE(showsWithin(v, 12, 18, "Tijdens het printen is een fout opgetreden..."));
@@ -202,7 +202,7 @@ TEST(PrintJob, UnwritableFileTargetIsAnIoErrorTheReaderCanFix)
 {
     testing_pc::TempDir dir;
     ViewerSession v(
-        {.files = {{"TAVO.DOC", lines(3)}}, .lpt1 = pc::printerTarget("later/LPT1.PRN", dir.path(), "TAVO.DOC")});
+        {.files = {{"TAVO.DOC", lines(3)}}, .lpt1 = host::printerTarget("later/LPT1.PRN", dir.path(), "TAVO.DOC")});
     v.start();
     v.press(keys::character('p'));
     EXPECT_NE(v.text(12, 1, 80).find("Geen reactie: I/O error."), std::string::npos);

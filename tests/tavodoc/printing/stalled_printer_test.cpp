@@ -8,9 +8,9 @@
 #include "harness/printed_job.h"
 #include "harness/real_time.h"
 #include "harness/viewer_session.h"
-#include "platform/bios_keys.h"
-#include "platform/printers/printer_targets.h"
-#include "platform/printers/process_watch.h"
+#include "host/printers/printer_targets.h"
+#include "host/printers/process_watch.h"
+#include "pc/bios_keys.h"
 
 namespace {
 
@@ -97,7 +97,7 @@ TEST_P(CommandThatTakesItsTime, EscEndsItsGroupAndTheReaderSeesTheJobStopped)
     const std::string command = std::string(GetParam()) + "; sleep 100 & echo $$ $! > '" + pids.string() + "'; wait";
     // Long lines make a job larger than a pipe holds.
     ViewerSession v({.files = {{"TAVO.DOC", lines(300, std::string(400, '-'))}},
-                     .lpt1 = pc::printerTarget("|" + command, dir.path(), "TAVO.DOC")});
+                     .lpt1 = host::printerTarget("|" + command, dir.path(), "TAVO.DOC")});
     v.start();
     v.press(keys::character('p'));
     ASSERT_TRUE(goesOnUntil(v, [&] { return pidIn(pids, 1) > 0; }));
@@ -119,7 +119,7 @@ TEST(StalledPrinter, AFifoWithoutAReaderIsATimeOutTheReaderCanRetry)
     TempDir dir;
     const auto fifo = dir.path() / "LPT1.FIFO";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    ViewerSession v({.files = {{"TAVO.DOC", lines(3)}}, .lpt1 = pc::printerTarget(fifo.string(), "/", "TAVO.DOC")});
+    ViewerSession v({.files = {{"TAVO.DOC", lines(3)}}, .lpt1 = host::printerTarget(fifo.string(), "/", "TAVO.DOC")});
     v.start();
     v.press(keys::character('p'));
     EXPECT_TRUE(showsWithin(v, "Geen reactie: Time-out error."));

@@ -1,3 +1,4 @@
+#include "doubles/recording_printer.h"
 #include "tavodoc/shell/print_screen_hook.h"
 
 #include <fstream>
@@ -7,8 +8,8 @@
 
 #include "harness/printed_job.h"
 #include "harness/viewer_session.h"
-#include "platform/bios_keys.h"
-#include "platform/printers/printer_targets.h"
+#include "host/printers/printer_targets.h"
+#include "pc/bios_keys.h"
 #include "tavodoc/shell/viewer.h"
 
 namespace {
@@ -59,7 +60,7 @@ TEST(PrintScreenHook, WhileTheViewerWaitsItPrintsTheDocumentOnce)
 TEST(PrintScreenHook, NothingHappensDuringLoading)
 {
     ViewerSession v({.files = {{"TAVO.DOC", lines(500)}}});
-    v.display().when([](pc::Machine& m) { return m.video().character(10, 2) == 'R'; }, pc::PrintScreenPress{});
+    v.display().when([](pc::Machine& m) { return m.video().character(10, 2) == 'R'; }, host::PrintScreenPress{});
     v.start();
     EXPECT_TRUE(v.display().scriptDone());
     EXPECT_TRUE(v.printed().empty());
@@ -86,8 +87,8 @@ TEST(PrintScreenHook, TwoQuickPressesPrintOnceAndNeverOverlap)
 {
     ViewerSession v({.files = {{"TAVO.DOC", lines(30)}}});
     v.start();
-    v.display().next(pc::PrintScreenPress{});
-    v.display().at(v.display().now() + testing_pc::kSecond, pc::PrintScreenPress{});
+    v.display().next(host::PrintScreenPress{});
+    v.display().at(v.display().now() + testing_pc::kSecond, host::PrintScreenPress{});
     v.wait(2);
     EXPECT_EQ(v.printer().endedJobs, 1);
     const auto once = v.printed();
@@ -120,19 +121,19 @@ TEST(PrintScreenDuringWork, APressDuringAPrintJobNeverStartsAnotherOne)
 {
     testing_pc::TempDir out;
     const auto file = out.path() / "spool" / "LPT1.PRN";
-    ViewerSession v({.files = {{"TAVO.DOC", lines(998)}}, .lpt1 = std::make_shared<pc::FilePrinter>(file)});
+    ViewerSession v({.files = {{"TAVO.DOC", lines(998)}}, .lpt1 = std::make_shared<host::FilePrinter>(file)});
     v.start();
     v.press({keys::character('p'), keys::Space, keys::Space});
     ASSERT_EQ(v.messageBox().front(), "Geen reactie: I/O error.");
     std::filesystem::create_directories(file.parent_path());
     // The retry starts the job; help opens in the middle of it, and after
     // the help Print-Screen is pressed.
-    v.display().next(pc::KeyPress{keys::Enter});
-    v.display().when([](pc::Machine& m) { return counterShows(m, "200"); }, pc::KeyPress{keys::F1});
+    v.display().next(host::KeyPress{keys::Enter});
+    v.display().when([](pc::Machine& m) { return counterShows(m, "200"); }, host::KeyPress{keys::F1});
     v.wait(0);
     ASSERT_EQ(v.text(4, 22, 37), "U kunt de volgende toetsen gebruiken:");
-    v.display().next(pc::KeyPress{keys::Space});
-    v.display().when([](pc::Machine& m) { return counterShows(m, "210"); }, pc::PrintScreenPress{});
+    v.display().next(host::KeyPress{keys::Space});
+    v.display().when([](pc::Machine& m) { return counterShows(m, "210"); }, host::PrintScreenPress{});
     v.wait(30);
     EXPECT_TRUE(v.display().scriptDone());
     EXPECT_EQ(fileBytes(file), expectedJob(999, 998));
@@ -149,12 +150,12 @@ TEST(PrintScreenDuringWork, APressDuringAPrintScreenJobIsNotKeptForLater)
     v.printScreen();
     ASSERT_EQ(v.messageBox().front(), "Geen reactie: I/O error.");
     v.printer().statusByte = pc::kPrinterReady;
-    v.display().next(pc::KeyPress{keys::Enter});
-    v.display().when([](pc::Machine& m) { return counterShows(m, "100"); }, pc::KeyPress{keys::F1});
+    v.display().next(host::KeyPress{keys::Enter});
+    v.display().when([](pc::Machine& m) { return counterShows(m, "100"); }, host::KeyPress{keys::F1});
     v.wait(0);
     ASSERT_EQ(v.text(4, 22, 37), "U kunt de volgende toetsen gebruiken:");
-    v.display().next(pc::KeyPress{keys::Space});
-    v.display().when([](pc::Machine& m) { return counterShows(m, "110"); }, pc::PrintScreenPress{});
+    v.display().next(host::KeyPress{keys::Space});
+    v.display().when([](pc::Machine& m) { return counterShows(m, "110"); }, host::PrintScreenPress{});
     v.wait(30);
     EXPECT_TRUE(v.display().scriptDone());
     EXPECT_EQ(v.printed(), expectedJob(201, 200));
@@ -164,12 +165,12 @@ TEST(PrintScreenDuringWork, APressDuringAPrintScreenJobIsNotKeptForLater)
 TEST(PrintScreenDuringWork, NothingIsPrintedBeforeLoadingHasFinished)
 {
     ViewerSession v({.files = {{"TAVO.DOC", lines(500)}}});
-    v.display().when([](pc::Machine& m) { return m.video().character(5, 2) == 'R'; }, pc::KeyPress{keys::F1});
+    v.display().when([](pc::Machine& m) { return m.video().character(5, 2) == 'R'; }, host::KeyPress{keys::F1});
     v.start();
     ASSERT_EQ(v.text(4, 22, 37), "U kunt de volgende toetsen gebruiken:");
     auto& ctx = v.context();
-    v.display().next(pc::KeyPress{keys::Enter});
-    v.display().when([&ctx](pc::Machine&) { return ctx.LENGTE >= 200; }, pc::PrintScreenPress{});
+    v.display().next(host::KeyPress{keys::Enter});
+    v.display().when([&ctx](pc::Machine&) { return ctx.LENGTE >= 200; }, host::PrintScreenPress{});
     v.wait(0);
     EXPECT_TRUE(v.display().scriptDone());
     EXPECT_EQ(ctx.LENGTE, 501);
@@ -229,7 +230,7 @@ TEST(PrintScreenHook, AnUnexpectedEndGivesTheKeyBackToo)
     testing_pc::TempDir dir;
     tavodoc::Context ctx(t.runtime);
     // The machine stops at the viewer's first wait, the message box.
-    EXPECT_THROW(tavodoc::runViewer(ctx), pc::MachineHalted);
+    EXPECT_THROW(tavodoc::runViewer(ctx), host::MachineHalted);
     EXPECT_EQ(t.machine.vectors().get(5), kBiosPrintScreen);
 }
 
@@ -249,12 +250,12 @@ TEST(PrintScreenHook, AnUnexpectedEndServesNoWaitingEvent)
         t.display.setIdleHook([&](pc::Machine& machine, std::int64_t) {
             ++waits;
             printScreen ? machine.printScreenPressed() : machine.keyPressed(keys::F1);
-            throw pc::MachineHalted();
+            throw host::MachineHalted();
         });
-        EXPECT_THROW(tavodoc::runViewer(ctx), pc::MachineHalted);
+        EXPECT_THROW(tavodoc::runViewer(ctx), host::MachineHalted);
         EXPECT_EQ(waits, 1);
         EXPECT_EQ(t.machine.vectors().get(5), kBiosPrintScreen);
-        EXPECT_EQ(dynamic_cast<pc::RecordingPrinter&>(t.machine.printer().target()).received, "");
+        EXPECT_EQ(dynamic_cast<doubles::RecordingPrinter&>(t.machine.printer().target()).received, "");
     }
 }
 

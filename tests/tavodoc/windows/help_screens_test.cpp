@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "harness/viewer_session.h"
-#include "platform/bios_keys.h"
+#include "pc/bios_keys.h"
 
 namespace {
 

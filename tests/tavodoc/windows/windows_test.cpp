@@ -2,7 +2,7 @@
 
 #include "harness/context_fixture.h"
 #include "harness/viewer_session.h"
-#include "platform/bios_keys.h"
+#include "pc/bios_keys.h"
 #include "tavodoc/windows/centred_text.h"
 #include "tavodoc/windows/framed_window.h"
 #include "tavodoc/windows/screen_copy.h"

@@ -1,0 +1,256 @@
+#include "host/cups/cups_printer.h"
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
+#include <deque>
+#include <mutex>
+#include <pthread.h>
+#include <thread>
+
+#include "host/cups/cups_connection.h"
+
+namespace host {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// How much of a job waits for the server at most; past it, "not now".
+constexpr std::size_t kBufferLimit = 256 * 1024;
+constexpr std::size_t kChunk = 64 * 1024;
+// How long the PC's side waits for an answer before it hears "not now".
+constexpr std::chrono::milliseconds kGlance{2};
+// How long a printer that goes away waits for its thread to finish.
+constexpr std::chrono::milliseconds kParting{20};
+
+struct Job {
+    std::string pending;  // taken from the PC, not yet with the server
+    bool ending = false;
+    bool cancelled = false;
+    bool finished = false;
+    bool failed = false;
+};
+
+}  // namespace
+
+// Everything the PC's side and the printer's thread share, under one lock.
+struct CupsPrinter::Shared {
+    std::string queue;
+    std::string title;
+
+    std::mutex mutex;
+    std::condition_variable toWorker;
+    std::condition_variable toPc;
+    bool stopping = false;
+    bool workerDone = false;
+
+    std::uint64_t statusAsked = 0;
+    std::uint64_t statusAnswered = 0;
+    std::uint8_t statusByte = kQueueNotAnswering;
+    bool statusWanted = false;
+    Clock::time_point statusAskedAt;
+
+    // Jobs in order: the first one is the server's, the last the PC's.
+    std::deque<std::shared_ptr<Job>> jobs;
+    std::shared_ptr<Job> current;
+
+    bool workWaiting() const
+    {
+        if (stopping || statusAsked > statusAnswered) return true;
+        if (jobs.empty()) return false;
+        // A failed job waits to be given up, and is cancelled then.
+        const auto& job = *jobs.front();
+        return job.cancelled || (!job.failed && (!job.pending.empty() || job.ending));
+    }
+};
+
+namespace {
+
+using Shared = CupsPrinter::Shared;
+
+std::uint8_t askStatus(CupsConnection& server, const std::string& queue)
+{
+    const auto name = server.destination(queue);
+    if (!name) return kQueueNotAnswering;
+    const auto report = server.report(*name);
+    return report ? statusOfQueue(*report) : kQueueNotAnswering;
+}
+
+// One step for the job at the front; called and returns with the lock held.
+void serveJob(Shared& s, std::unique_lock<std::mutex>& lock, CupsConnection& server)
+{
+    const auto job = s.jobs.front();
+    if (job->cancelled) {
+        lock.unlock();
+        server.cancelJob();
+        lock.lock();
+        s.jobs.pop_front();
+        return;
+    }
+    if (!server.hasJob()) {
+        lock.unlock();
+        const auto name = server.destination(s.queue);
+        const bool created = name && server.createJob(*name, s.title);
+        lock.lock();
+        if (!created) {
+            job->failed = true;
+            job->pending.clear();
+            s.toPc.notify_all();
+            return;
+        }
+    }
+    if (!job->pending.empty()) {
+        const auto size = std::min(job->pending.size(), kChunk);
+        const std::string chunk = job->pending.substr(0, size);
+        lock.unlock();
+        const bool written = server.write(chunk);
+        lock.lock();
+        if (!written) {
+            job->failed = true;
+            job->pending.clear();
+        } else if (!job->cancelled) {
+            job->pending.erase(0, size);
+        }
+        s.toPc.notify_all();
+        return;
+    }
+    if (job->ending) {
+        lock.unlock();
+        const bool held = server.finishJob();
+        if (!held) server.cancelJob();
+        lock.lock();
+        job->failed = !held;
+        job->finished = true;
+        s.jobs.pop_front();
+        s.toPc.notify_all();
+    }
+}
+
+void work(const std::shared_ptr<Shared>& shared)
+{
+    auto& s = *shared;
+    const auto stop = [&s] {
+        std::lock_guard lock(s.mutex);
+        return s.stopping;
+    };
+    CupsConnection control(stop);
+    CupsConnection jobs(stop);
+    std::unique_lock lock(s.mutex);
+    while (!s.stopping) {
+        s.toWorker.wait(lock, [&s] { return s.workWaiting(); });
+        if (s.stopping) break;
+        if (s.statusAsked > s.statusAnswered) {
+            const auto asked = s.statusAsked;
+            lock.unlock();
+            const auto status = askStatus(control, s.queue);
+            lock.lock();
+            s.statusAnswered = asked;
+            s.statusByte = status;
+            s.toPc.notify_all();
+            continue;
+        }
+        serveJob(s, lock, jobs);
+    }
+    const bool jobOpen = jobs.hasJob();
+    lock.unlock();
+    // A program that ends in the middle of a job leaves no half job queued.
+    if (jobOpen) jobs.cancelJob();
+    lock.lock();
+    s.workerDone = true;
+    s.toPc.notify_all();
+}
+
+}  // namespace
+
+CupsPrinter::CupsPrinter(std::string queue, std::string jobTitle)
+    : shared_(std::make_shared<Shared>())
+{
+    shared_->queue = std::move(queue);
+    shared_->title = std::move(jobTitle);
+    // The host's signals are for the PC's thread, which acts on them.
+    sigset_t all, previous;
+    sigfillset(&all);
+    ::pthread_sigmask(SIG_SETMASK, &all, &previous);
+    std::thread(work, shared_).detach();
+    ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+}
+
+CupsPrinter::~CupsPrinter()
+{
+    std::unique_lock lock(shared_->mutex);
+    shared_->stopping = true;
+    shared_->toWorker.notify_all();
+    // A thread held up by a silent server is left to end with the process.
+    shared_->toPc.wait_for(lock, kParting, [this] { return shared_->workerDone; });
+}
+
+std::optional<std::uint8_t> CupsPrinter::status()
+{
+    auto& s = *shared_;
+    std::unique_lock lock(s.mutex);
+    if (!s.statusWanted) {
+        s.statusWanted = true;
+        ++s.statusAsked;
+        s.statusAskedAt = Clock::now();
+        s.toWorker.notify_all();
+    }
+    s.toPc.wait_for(lock, kGlance, [&s] { return s.statusAnswered >= s.statusAsked; });
+    if (s.statusAnswered >= s.statusAsked) {
+        s.statusWanted = false;
+        return s.statusByte;
+    }
+    if (Clock::now() - s.statusAskedAt < CupsConnection::kAnswerTime) return std::nullopt;
+    s.statusWanted = false;
+    return kQueueNotAnswering;
+}
+
+pc::Delivery CupsPrinter::send(std::string_view bytes)
+{
+    auto& s = *shared_;
+    if (bytes.empty()) return {};
+    std::lock_guard lock(s.mutex);
+    if (!s.current) {
+        s.current = std::make_shared<Job>();
+        s.jobs.push_back(s.current);
+    }
+    auto& job = *s.current;
+    if (job.failed) return {0, true};
+    const auto room = kBufferLimit > job.pending.size() ? kBufferLimit - job.pending.size() : 0;
+    const auto taken = std::min(room, bytes.size());
+    job.pending.append(bytes.substr(0, taken));
+    if (taken > 0) s.toWorker.notify_all();
+    return {taken, false};
+}
+
+pc::JobEnd CupsPrinter::endJob()
+{
+    auto& s = *shared_;
+    std::unique_lock lock(s.mutex);
+    if (!s.current) return pc::JobEnd::Done;  // nothing was sent: no job
+    auto& job = *s.current;
+    if (!job.ending) {
+        job.ending = true;
+        s.toWorker.notify_all();
+    }
+    s.toPc.wait_for(lock, kGlance, [&job] { return job.finished || job.failed; });
+    if (!job.finished && !job.failed) return pc::JobEnd::NotYet;
+    const bool failed = job.failed;
+    // A failed job is left for abandonJob, which cancels it.
+    if (!failed) s.current.reset();
+    return failed ? pc::JobEnd::Failed : pc::JobEnd::Done;
+}
+
+void CupsPrinter::abandonJob()
+{
+    auto& s = *shared_;
+    std::lock_guard lock(s.mutex);
+    if (!s.current) return;
+    s.current->cancelled = true;
+    s.current->pending.clear();
+    s.current.reset();
+    s.toWorker.notify_all();
+}
+
+}  // namespace host

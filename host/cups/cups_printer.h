@@ -1,0 +1,43 @@
+#pragma once
+// LPT1 as a CUPS queue. Each print job becomes one raw job of the queue
+// (no filters: the bytes as the PC sends them), created at the job's first
+// byte and finished at its end; a job given up is cancelled. The status
+// byte is the queue's state, asked afresh each time and timed out when the
+// server has not answered within three seconds.
+//
+// libcups can block far longer than its own time-outs, so every call is
+// made on a thread of the printer's own. The PC's side never waits for
+// it: it hands bytes over to a bounded buffer, and hears "not now" while
+// an answer is still on its way.
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "pc/printer.h"
+
+namespace host {
+
+inline constexpr std::string_view kCupsPrefix = "cups:";
+
+class CupsPrinter : public pc::PrinterTarget {
+public:
+    // An empty queue is the default destination, found anew for each job
+    // and each status.
+    CupsPrinter(std::string queue, std::string jobTitle);
+    ~CupsPrinter() override;
+    CupsPrinter(const CupsPrinter&) = delete;
+    CupsPrinter& operator=(const CupsPrinter&) = delete;
+
+    std::optional<std::uint8_t> status() override;
+    pc::Delivery send(std::string_view bytes) override;
+    pc::JobEnd endJob() override;
+    void abandonJob() override;
+
+    struct Shared;
+
+private:
+    std::shared_ptr<Shared> shared_;
+};
+
+}  // namespace host

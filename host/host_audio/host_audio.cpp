@@ -1,0 +1,137 @@
+#include "host/host_audio/host_audio.h"
+
+#include <SDL.h>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "host/sdl/sdl_part.h"
+#include "host/sound/square_wave.h"
+
+namespace host::sound {
+
+namespace {
+
+// 512 samples: the output runs about 11 ms behind the tones' hand-over.
+constexpr Uint16 kBufferSamples = 512;
+// A tone after a pause starts at most this far ahead of what is being
+// written, however the two clocks have drifted.
+constexpr std::int64_t kMostLead = kSampleRate / 100;
+
+}  // namespace
+
+struct HostAudio::Output {
+    // Let go of when no output opens: SDL's sound drivers keep threads of
+    // their own (ALSA's looks for new devices ten times a second).
+    std::unique_ptr<sdl::SdlPart> audio = std::make_unique<sdl::SdlPart>(sdl::Part::Audio);
+    SDL_AudioDeviceID device = 0;
+    std::mutex mutex;
+    std::vector<pc::Tone> arrived;
+    std::atomic<std::int64_t> played{0};
+    // Where the last tone placed ends, in samples of the output.
+    std::atomic<std::int64_t> placedEnd{0};
+
+    // The audio thread's own: the wave and where the last tone went in it.
+    SquareWave wave;
+    bool placedAny = false;
+    pc::Tone last;
+    std::int64_t lastEnd = 0;
+
+    void place(const pc::Tone& tone);
+    static void fill(void* self, Uint8* stream, int bytes);
+};
+
+// Machine time and the sound output's samples run at nearly the same pace
+// from different clocks: a tone that follows the one before without a gap
+// stays joined to it, one after a pause keeps its pause but is never placed
+// before what is being written, nor far ahead of it.
+void HostAudio::Output::place(const pc::Tone& tone)
+{
+    const auto length = sampleAt(tone.endMicros) - sampleAt(tone.startMicros);
+    std::int64_t start = wave.position();
+    if (placedAny) {
+        const auto pause = sampleAt(tone.startMicros) - sampleAt(last.endMicros);
+        start = std::clamp(lastEnd + std::max<std::int64_t>(pause, 0), wave.position(), wave.position() + kMostLead);
+        if (pause == 0) start = std::max(lastEnd, wave.position());
+    }
+    wave.add(PlacedTone{tone.frequency, start, start + length});
+    placedAny = true;
+    last = tone;
+    lastEnd = start + length;
+    placedEnd = lastEnd;
+}
+
+void HostAudio::Output::fill(void* self, Uint8* stream, int bytes)
+{
+    auto& output = *static_cast<Output*>(self);
+    std::vector<pc::Tone> tones;
+    {
+        std::lock_guard lock(output.mutex);
+        tones.swap(output.arrived);
+    }
+    for (const auto& tone : tones) output.place(tone);
+    const auto count = static_cast<std::size_t>(bytes) / sizeof(std::int16_t);
+    output.wave.render(reinterpret_cast<std::int16_t*>(stream), count);
+    output.played += static_cast<std::int64_t>(count);
+}
+
+HostAudio::HostAudio()
+    : output_(std::make_unique<Output>())
+{
+    if (!output_->audio->ok()) return;
+    SDL_AudioSpec wanted{};
+    wanted.freq = kSampleRate;
+    wanted.format = AUDIO_S16SYS;
+    wanted.channels = 1;
+    wanted.samples = kBufferSamples;
+    wanted.callback = &Output::fill;
+    wanted.userdata = output_.get();
+    SDL_AudioSpec obtained{};
+    {
+        sdl::QuietStderr quiet;
+        output_->device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+    }
+    if (output_->device != 0) {
+        SDL_PauseAudioDevice(output_->device, 0);
+    } else {
+        output_->audio.reset();
+    }
+}
+
+HostAudio::~HostAudio()
+{
+    if (output_->device != 0) SDL_CloseAudioDevice(output_->device);
+}
+
+bool HostAudio::playing() const { return output_->device != 0; }
+
+void HostAudio::play(const pc::Tone& tone)
+{
+    if (!playing()) return;
+    std::lock_guard lock(output_->mutex);
+    output_->arrived.push_back(tone);
+}
+
+std::int64_t HostAudio::samplesPlayed() const { return output_->played; }
+
+void HostAudio::playOut()
+{
+    if (!playing()) return;
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    while (std::chrono::steady_clock::now() < giveUp) {
+        bool handedOver = false;
+        {
+            std::lock_guard lock(output_->mutex);
+            handedOver = output_->arrived.empty();
+        }
+        // A buffer more: what was written last must also leave the device.
+        if (handedOver && output_->played >= output_->placedEnd + kBufferSamples) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+}  // namespace host::sound

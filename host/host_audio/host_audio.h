@@ -1,0 +1,35 @@
+#pragma once
+// The speaker on the host's sound output, through SDL2's audio: the tones
+// play as they come, a few milliseconds behind the screen, one after another
+// without gaps where the PC played them so. Where the host has no sound
+// output the tones go nowhere, without a word.
+
+#include <cstdint>
+#include <memory>
+
+#include "pc/tone_sink.h"
+
+namespace host::sound {
+
+class HostAudio : public pc::ToneSink {
+public:
+    HostAudio();
+    ~HostAudio() override;
+    HostAudio(const HostAudio&) = delete;
+    HostAudio& operator=(const HostAudio&) = delete;
+
+    // Whether a sound output was opened.
+    bool playing() const;
+    void play(const pc::Tone& tone) override;
+    // The samples written to the sound output so far.
+    std::int64_t samplesPlayed() const;
+    // Waits, for at most a second, until the tones handed over so far have
+    // been played out: for a program that ends the ordinary way.
+    void playOut();
+
+private:
+    struct Output;
+    std::unique_ptr<Output> output_;
+};
+
+}  // namespace host::sound

@@ -1,0 +1,64 @@
+#include "host/posix/group_reaper.h"
+
+#include <cerrno>
+#include <csignal>
+#include <sys/wait.h>
+
+namespace host {
+
+namespace {
+constexpr std::chrono::milliseconds kLookAgain{20};
+// Members that outlive a SIGKILL are zombies nobody reaps: not waited for.
+constexpr std::chrono::seconds kGiveUpAfterKill{1};
+}  // namespace
+
+GroupReaper::~GroupReaper()
+{
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    if (watcher_.joinable()) watcher_.join();
+}
+
+void GroupReaper::end(pid_t leader)
+{
+    ::kill(-leader, SIGTERM);
+    std::lock_guard lock(mutex_);
+    dying_.push_back({leader, std::chrono::steady_clock::now() + kGrace});
+    if (!watcher_.joinable()) watcher_ = std::thread([this] { watch(); });
+    wake_.notify_all();
+}
+
+bool GroupReaper::gone(Dying& group)
+{
+    if (!group.reaped) {
+        int status = 0;
+        const auto ended = ::waitpid(group.leader, &status, WNOHANG);
+        group.reaped = ended == group.leader || (ended < 0 && errno == ECHILD);
+    }
+    // While a member is left, the group's number cannot be taken by another.
+    const bool empty = group.reaped && ::kill(-group.leader, 0) != 0 && errno == ESRCH;
+    const auto now = std::chrono::steady_clock::now();
+    if (!empty && !group.killed && now >= group.killAt) {
+        ::kill(-group.leader, SIGKILL);
+        group.killed = true;
+    }
+    return empty || (group.killed && group.reaped && now >= group.killAt + kGiveUpAfterKill);
+}
+
+void GroupReaper::watch()
+{
+    std::unique_lock lock(mutex_);
+    while (!stopping_) {
+        std::erase_if(dying_, gone);
+        if (dying_.empty()) {
+            wake_.wait(lock);
+        } else {
+            wake_.wait_for(lock, kLookAgain);
+        }
+    }
+}
+
+}  // namespace host

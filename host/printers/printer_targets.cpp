@@ -1,0 +1,160 @@
+#include "host/printers/printer_targets.h"
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "host/cups/cups_printer.h"
+
+namespace host {
+
+namespace {
+
+constexpr std::uint8_t kCannotPrint = pc::kPrinterReady | pc::kPrinterIoError;
+constexpr std::uint8_t kNoAnswer = pc::kPrinterReady | pc::kPrinterTimeOut;
+
+// As much as a descriptor that never blocks takes now.
+pc::Delivery writeSome(int fd, std::string_view bytes)
+{
+    pc::Delivery delivery;
+    while (delivery.taken < bytes.size()) {
+        const auto n = ::write(fd, bytes.data() + delivery.taken, bytes.size() - delivery.taken);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+        if (n <= 0) {
+            delivery.failed = true;
+            break;
+        }
+        delivery.taken += static_cast<std::size_t>(n);
+    }
+    return delivery;
+}
+
+// Opening a FIFO or device without waiting fails like this when nothing
+// answers at the other end.
+bool nothingAnswers(int error) { return error == ENXIO || error == EAGAIN || error == EBUSY || error == ENODEV; }
+
+}  // namespace
+
+std::optional<std::uint8_t> FilePrinter::status()
+{
+    if (fd_ >= 0) return pc::kPrinterReady;
+    struct stat info {};
+    if (::stat(path_.c_str(), &info) == 0) {
+        const bool regular = S_ISREG(info.st_mode);
+        const int fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) return nothingAnswers(errno) && !regular ? kNoAnswer : kCannotPrint;
+        // Closing a FIFO would end its reader's input: it is kept for the job.
+        if (regular) {
+            ::close(fd);
+        } else {
+            fd_ = fd;
+        }
+        return pc::kPrinterReady;
+    }
+    const auto folder = path_.has_parent_path() ? path_.parent_path() : std::filesystem::path(".");
+    return ::access(folder.c_str(), W_OK | X_OK) == 0 ? pc::kPrinterReady : kCannotPrint;
+}
+
+pc::Delivery FilePrinter::send(std::string_view bytes)
+{
+    if (fd_ < 0) fd_ = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd_ < 0) return {0, true};
+    return writeSome(fd_, bytes);
+}
+
+pc::JobEnd FilePrinter::endJob()
+{
+    if (fd_ < 0) return pc::JobEnd::Done;
+    const bool closed = ::close(fd_) == 0;
+    fd_ = -1;
+    return closed ? pc::JobEnd::Done : pc::JobEnd::Failed;
+}
+
+void FilePrinter::abandonJob() { endJob(); }
+
+std::optional<std::uint8_t> PipePrinter::status()
+{
+    if (fd_ >= 0) return pc::kPrinterReady;
+    return ::access("/bin/sh", X_OK) == 0 ? pc::kPrinterReady : kCannotPrint;
+}
+
+bool PipePrinter::start()
+{
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0) return false;
+    const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (nowhere < 0) {
+        ::close(ends[0]);
+        ::close(ends[1]);
+        return false;
+    }
+    child_ = ::fork();
+    if (child_ == 0) {
+        // Only what is safe between fork and exec. The command keeps its
+        // input, the job, and /dev/null for its output, nothing else.
+        ::setpgid(0, 0);
+        ::dup2(ends[0], STDIN_FILENO);
+        ::dup2(nowhere, STDOUT_FILENO);
+        ::dup2(nowhere, STDERR_FILENO);
+        ::close_range(3, ~0U, 0);
+        sigset_t none;
+        sigemptyset(&none);
+        ::sigprocmask(SIG_SETMASK, &none, nullptr);
+        // Signals the viewer ignores (SIGPIPE) are the command's own again.
+        for (int n = 1; n < NSIG; ++n) ::signal(n, SIG_DFL);
+        ::execl("/bin/sh", "sh", "-c", command_.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(ends[0]);
+    ::close(nowhere);
+    if (child_ < 0) {
+        ::close(ends[1]);
+        return false;
+    }
+    // Set on both sides, so the group exists whichever runs first.
+    ::setpgid(child_, child_);
+    ::fcntl(ends[1], F_SETFL, ::fcntl(ends[1], F_GETFL) | O_NONBLOCK);
+    fd_ = ends[1];
+    return true;
+}
+
+pc::Delivery PipePrinter::send(std::string_view bytes)
+{
+    if (fd_ < 0 && !start()) return {0, true};
+    return writeSome(fd_, bytes);
+}
+
+pc::JobEnd PipePrinter::endJob()
+{
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    if (child_ < 0) return pc::JobEnd::Done;
+    int status = 0;
+    const auto ended = ::waitpid(child_, &status, WNOHANG);
+    if (ended == 0 || (ended < 0 && errno == EINTR)) return pc::JobEnd::NotYet;
+    child_ = -1;
+    return ended > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? pc::JobEnd::Done : pc::JobEnd::Failed;
+}
+
+void PipePrinter::abandonJob()
+{
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    if (child_ > 0) reaper_.end(child_);
+    child_ = -1;
+}
+
+std::shared_ptr<pc::PrinterTarget> printerTarget(const std::string& target, const std::filesystem::path& directory,
+                                                 const std::string& jobTitle)
+{
+    if (!target.empty() && target.front() == '|') return std::make_shared<PipePrinter>(target.substr(1));
+    if (target.starts_with(kCupsPrefix))
+        return std::make_shared<CupsPrinter>(target.substr(kCupsPrefix.size()), jobTitle);
+    return std::make_shared<FilePrinter>(directory / target);
+}
+
+}  // namespace host

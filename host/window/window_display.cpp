@@ -1,0 +1,397 @@
+#include "host/window/window_display.h"
+
+#include <SDL.h>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <thread>
+#include <unistd.h>
+
+#include "host/sdl/sdl_part.h"
+#include "host/window/window_geometry.h"
+#include "host/window/window_keys.h"
+#include "pc/machine.h"
+
+namespace host::window {
+
+namespace {
+
+constexpr std::int64_t kFrameMicros = 20000;
+constexpr std::int64_t kInputMicros = 2000;
+// A PC mouse reports 40 times a second.
+constexpr std::int64_t kReportMicros = 25000;
+
+bool set(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value && *value;
+}
+
+void decodeUtf8(const char* text, std::vector<char32_t>& out)
+{
+    const auto* s = reinterpret_cast<const unsigned char*>(text);
+    while (*s) {
+        char32_t c = *s;
+        int more = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+        c &= more == 3 ? 0x07 : more == 2 ? 0x0F : more == 1 ? 0x1F : 0x7F;
+        ++s;
+        for (; more > 0 && (*s & 0xC0) == 0x80; --more, ++s) c = c << 6 | (*s & 0x3F);
+        out.push_back(c);
+    }
+}
+
+}  // namespace
+
+struct WindowDisplay::Sdl {
+    sdl::SdlPart video{sdl::Part::Video};
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    // The picture dot for dot, and scaled up by whole multiples.
+    SDL_Texture* picture = nullptr;
+    SDL_Texture* scaled = nullptr;
+    int pictureWidth = 0, pictureHeight = 0;
+    int scaledWidth = 0, scaledHeight = 0;
+    Uint32 wakeEvent = 0;
+    // Wakes SDL's event wait when a signal comes: signals do not.
+    std::thread signalWatch;
+    int stopWatch[2] = {-1, -1};
+
+    ~Sdl()
+    {
+        if (signalWatch.joinable()) {
+            const char byte = 1;
+            [[maybe_unused]] auto written = ::write(stopWatch[1], &byte, 1);
+            signalWatch.join();
+        }
+        for (int fd : stopWatch) {
+            if (fd >= 0) ::close(fd);
+        }
+        if (scaled) SDL_DestroyTexture(scaled);
+        if (picture) SDL_DestroyTexture(picture);
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+    }
+
+    void watchSignals(int wakeFd)
+    {
+        if (::pipe2(stopWatch, O_CLOEXEC) != 0) return;
+        signalWatch = std::thread([wakeFd, stop = stopWatch[0], type = wakeEvent] {
+            pollfd fds[2] = {{wakeFd, POLLIN, 0}, {stop, POLLIN, 0}};
+            while (::poll(fds, 2, -1) < 0) {}
+            if (fds[0].revents & POLLIN) {
+                SDL_Event event{};
+                event.type = type;
+                SDL_PushEvent(&event);
+            }
+        });
+    }
+};
+
+WindowDisplay::WindowDisplay(const WindowSettings& settings)
+    : settings_(settings),
+      fonts_(settings.fontFolder),
+      start_(std::chrono::steady_clock::now()),
+      picture_(fonts_)
+{
+    const bool driverChosen = set("SDL_VIDEODRIVER");
+    if (!driverChosen && !set("DISPLAY") && !set("WAYLAND_DISPLAY")) {
+        throw WindowUnavailable("no desktop to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+    }
+    signals_ = std::make_unique<SignalGuard>(std::string(), -1);
+    sdl_ = std::make_unique<Sdl>();
+    if (!sdl_->video.ok()) throw WindowUnavailable("cannot open a window: " + sdl_->video.error());
+    // Without a desktop SDL falls back to drawing where nobody sees it.
+    const std::string driver = SDL_GetCurrentVideoDriver();
+    if (!driverChosen && (driver == "offscreen" || driver == "dummy")) {
+        throw WindowUnavailable("no desktop to open a window on");
+    }
+
+    const pc::Video start(settings.adapter);
+    const auto format = window::pictureFormat(
+        FrameGeometry{start.adapter(), start.mode(), start.rows(), start.scanLines(), start.fontHeight()});
+    SDL_Rect usable{0, 0, format.dots, format.dots * 3 / 4};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    const auto [width, height] = firstWindowSize(format, usable.w, usable.h);
+    {
+        sdl::QuietStderr quiet;
+        sdl_->window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                        height, SDL_WINDOW_RESIZABLE);
+        // Offscreen, the accelerated renderer draws into a buffer that
+        // keeps the first window's size.
+        if (sdl_->window && driver != "offscreen") {
+            sdl_->renderer =
+                SDL_CreateRenderer(sdl_->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+        }
+        if (sdl_->window && !sdl_->renderer) {
+            // The software renderer draws into the window's own surface,
+            // not into a texture of a hardware renderer after all.
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+            sdl_->renderer = SDL_CreateRenderer(sdl_->window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+        }
+    }
+    if (!sdl_->window || !sdl_->renderer)
+        throw WindowUnavailable(std::string("cannot open a window: ") + SDL_GetError());
+    SDL_SetWindowMinimumSize(sdl_->window, 320, 240);
+    sdl_->wakeEvent = SDL_RegisterEvents(1);
+    sdl_->watchSignals(signals_->wakeFd());
+    SDL_StartTextInput();
+}
+
+WindowDisplay::~WindowDisplay()
+{
+    sdl_.reset();
+    signals_.reset();
+}
+
+std::int64_t WindowDisplay::now()
+{
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start_).count();
+}
+
+void WindowDisplay::poll(pc::Machine& machine)
+{
+    signals_->check();
+    const auto t = now();
+    if (t - lastInput_ >= kInputMicros) {
+        lastInput_ = t;
+        handleEvents(machine);
+    }
+    reportMotion(machine);
+    if (t - lastPresent_ >= kFrameMicros) present(machine);
+}
+
+void WindowDisplay::idle(pc::Machine& machine, std::int64_t until)
+{
+    signals_->check();
+    present(machine);
+    bool delivered = handleEvents(machine);
+    delivered = reportMotion(machine) || delivered;
+    while (!delivered) {
+        std::int64_t due = until;
+        if (picture_.blinks()) due = std::min(due, nextBlinkTurn(picture_.format().refreshHz, now()));
+        if (motionPending()) due = std::min(due, nextReport_);
+        SDL_Event event;
+        int got = 0;
+        if (due == pc::kNoDeadline) {
+            got = SDL_WaitEvent(&event);
+        } else {
+            const auto wait = std::max<std::int64_t>(due - now(), 0);
+            got = SDL_WaitEventTimeout(&event, static_cast<int>(std::min<std::int64_t>((wait + 999) / 1000, 1 << 30)));
+        }
+        signals_->check();
+        if (got) {
+            delivered = handleEvent(machine, event);
+            delivered = handleEvents(machine) || delivered;
+        }
+        delivered = reportMotion(machine) || delivered;
+        if (now() >= until) break;
+        present(machine);
+    }
+    lastInput_ = now();
+}
+
+bool WindowDisplay::handleEvents(pc::Machine& machine)
+{
+    bool delivered = false;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) delivered = handleEvent(machine, event) || delivered;
+    return delivered;
+}
+
+bool WindowDisplay::handleEvent(pc::Machine& machine, const SDL_Event& event)
+{
+    const bool dropText = dropNextText_;
+    dropNextText_ = false;
+    if (event.type == sdl_->wakeEvent) {
+        signals_->check();
+        return false;
+    }
+    switch (event.type) {
+    case SDL_QUIT: throw WindowClosed();
+    case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE) throw WindowClosed();
+        recomposite_ = true;
+        return false;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET: recomposite_ = true; return false;
+    case SDL_KEYDOWN: {
+        const auto outcome = keyOutcome(event.key.keysym.sym, event.key.keysym.mod);
+        if (!outcome) return false;
+        dropNextText_ = outcome->typesText;
+        switch (outcome->kind) {
+        case KeyOutcome::Kind::PrintScreen: machine.printScreenPressed(); return true;
+        case KeyOutcome::Kind::FullScreen: {
+            const bool full = SDL_GetWindowFlags(sdl_->window) & SDL_WINDOW_FULLSCREEN;
+            SDL_SetWindowFullscreen(sdl_->window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+            recomposite_ = true;
+            return false;
+        }
+        case KeyOutcome::Kind::Key: machine.keyPressed(outcome->key); return true;
+        }
+        return false;
+    }
+    case SDL_TEXTINPUT: {
+        if (dropText) return false;
+        std::vector<char32_t> characters;
+        decodeUtf8(event.text.text, characters);
+        bool delivered = false;
+        for (const auto c : characters) {
+            if (const auto key = pcKeyForCharacter(c)) {
+                machine.keyPressed(*key);
+                delivered = true;
+            }
+        }
+        return delivered;
+    }
+    case SDL_MOUSEMOTION: {
+        int width = 0, height = 0;
+        SDL_GetWindowSize(sdl_->window, &width, &height);
+        const auto box = letterbox(width, height);
+        if (box.width <= 0 || box.height <= 0) return false;
+        motionX_ +=
+            static_cast<double>(event.motion.xrel) * pc::Mouse::kMickeysPerColumn * pc::Video::kColumns / box.width;
+        motionY_ += static_cast<double>(event.motion.yrel) * pc::Mouse::kMickeysPerRow * frame_.rows() / box.height;
+        return false;
+    }
+    case SDL_MOUSEWHEEL: {
+        const int steps = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+        // Away from the reader is up.
+        motionY_ -= steps * pc::Mouse::kMickeysPerRow;
+        return false;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        std::uint16_t bit = 0;
+        if (event.button.button == SDL_BUTTON_LEFT) bit = pc::Mouse::kLeft;
+        if (event.button.button == SDL_BUTTON_RIGHT) bit = pc::Mouse::kRight;
+        if (event.button.button == SDL_BUTTON_MIDDLE) bit = pc::Mouse::kMiddle;
+        if (bit == 0) return false;
+        if (event.type == SDL_MOUSEBUTTONDOWN)
+            buttons_ |= bit;
+        else
+            buttons_ &= static_cast<std::uint16_t>(~bit);
+        machine.mouseButtons(buttons_);
+        return true;
+    }
+    default: return false;
+    }
+}
+
+bool WindowDisplay::motionPending() const { return std::abs(motionX_) >= 1 || std::abs(motionY_) >= 1; }
+
+bool WindowDisplay::reportMotion(pc::Machine& machine)
+{
+    const auto t = now();
+    if (!motionPending() || t < nextReport_) return false;
+    const int right = static_cast<int>(motionX_), down = static_cast<int>(motionY_);
+    // Fractions of a mickey wait for the next report.
+    motionX_ -= right;
+    motionY_ -= down;
+    machine.mouseMoved(right, down);
+    nextReport_ = t + kReportMicros;
+    return true;
+}
+
+void WindowDisplay::present(pc::Machine& machine)
+{
+    const auto t = now();
+    lastPresent_ = t;
+    const auto changes = frame_.update(machine.video());
+    const auto phase = blinkPhaseAt(window::pictureFormat(frame_.geometry()).refreshHz, t);
+    if (!picture_.draw(frame_, changes, phase) && !recomposite_) return;
+    const auto& format = picture_.format();
+    auto& sdl = *sdl_;
+    if (!sdl.picture || sdl.pictureWidth != format.dots || sdl.pictureHeight != format.lines) {
+        if (sdl.picture) SDL_DestroyTexture(sdl.picture);
+        sdl.picture = SDL_CreateTexture(sdl.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                        format.dots, format.lines);
+        SDL_SetTextureScaleMode(sdl.picture, SDL_ScaleModeNearest);
+        sdl.pictureWidth = format.dots;
+        sdl.pictureHeight = format.lines;
+    }
+    SDL_UpdateTexture(sdl.picture, nullptr, picture_.pixels().data(), format.dots * 4);
+    composite();
+    SDL_RenderPresent(sdl.renderer);
+    ++framesPresented_;
+    recomposite_ = false;
+}
+
+void WindowDisplay::composite()
+{
+    auto& sdl = *sdl_;
+    if (!sdl.picture) return;
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(sdl.renderer, &width, &height);
+    const auto box = letterbox(width, height);
+    const SDL_Rect target{box.x, box.y, box.width, box.height};
+    const auto& format = picture_.format();
+    // Whole multiples first, at least the final size, so the smooth step
+    // only ever shrinks: no glyph edge blurs over more than a pixel.
+    const int scaledWidth = std::max(1, (box.width + format.dots - 1) / format.dots) * format.dots;
+    const int scaledHeight = std::max(1, (box.height + format.lines - 1) / format.lines) * format.lines;
+    if (!sdl.scaled || sdl.scaledWidth != scaledWidth || sdl.scaledHeight != scaledHeight) {
+        if (sdl.scaled) SDL_DestroyTexture(sdl.scaled);
+        sdl.scaled = SDL_CreateTexture(sdl.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, scaledWidth,
+                                       scaledHeight);
+        SDL_SetTextureScaleMode(sdl.scaled, SDL_ScaleModeLinear);
+        sdl.scaledWidth = scaledWidth;
+        sdl.scaledHeight = scaledHeight;
+    }
+    SDL_SetRenderTarget(sdl.renderer, sdl.scaled);
+    SDL_RenderCopy(sdl.renderer, sdl.picture, nullptr, nullptr);
+    SDL_SetRenderTarget(sdl.renderer, nullptr);
+    const auto border = picture_.borderPixel();
+    SDL_SetRenderDrawColor(sdl.renderer, border >> 16 & 0xFF, border >> 8 & 0xFF, border & 0xFF, 0xFF);
+    SDL_RenderClear(sdl.renderer);
+    SDL_RenderCopy(sdl.renderer, sdl.scaled, nullptr, &target);
+}
+
+Pixels WindowDisplay::scaledPicture(int& multipleX, int& multipleY)
+{
+    auto& sdl = *sdl_;
+    Pixels pixels;
+    if (!sdl.scaled) return pixels;
+    pixels.width = sdl.scaledWidth;
+    pixels.height = sdl.scaledHeight;
+    pixels.argb.resize(static_cast<std::size_t>(pixels.width * pixels.height));
+    SDL_SetRenderTarget(sdl.renderer, sdl.scaled);
+    SDL_RenderReadPixels(sdl.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.argb.data(), pixels.width * 4);
+    SDL_SetRenderTarget(sdl.renderer, nullptr);
+    multipleX = sdl.scaledWidth / sdl.pictureWidth;
+    multipleY = sdl.scaledHeight / sdl.pictureHeight;
+    return pixels;
+}
+
+Pixels WindowDisplay::windowPixels()
+{
+    auto& sdl = *sdl_;
+    Pixels pixels;
+    composite();
+    SDL_GetRendererOutputSize(sdl.renderer, &pixels.width, &pixels.height);
+    pixels.argb.resize(static_cast<std::size_t>(pixels.width * pixels.height));
+    SDL_RenderReadPixels(sdl.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.argb.data(), pixels.width * 4);
+    SDL_RenderPresent(sdl.renderer);
+    return pixels;
+}
+
+void WindowDisplay::resizeWindow(int width, int height)
+{
+    SDL_SetWindowSize(sdl_->window, width, height);
+    recomposite_ = true;
+}
+
+std::pair<int, int> WindowDisplay::windowSize() const
+{
+    int width = 0, height = 0;
+    SDL_GetWindowSize(sdl_->window, &width, &height);
+    return {width, height};
+}
+
+bool WindowDisplay::fullScreen() const { return SDL_GetWindowFlags(sdl_->window) & SDL_WINDOW_FULLSCREEN; }
+
+std::string WindowDisplay::title() const { return SDL_GetWindowTitle(sdl_->window); }
+
+}  // namespace host::window

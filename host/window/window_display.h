@@ -1,0 +1,113 @@
+#pragma once
+// The window display: the emulated PC in a window of its own, through SDL2.
+// The text screen is drawn as the adapter would put it on its monitor, dot
+// for dot, scaled up by whole multiples and then smoothly to a 4:3 picture
+// centred in the window, the border colour around it. Keys become BIOS
+// codes, mouse motion mickeys at a PC mouse's report rate, Print Screen or
+// Ctrl+P the PC's interrupt 5; Alt+Enter switches full screen. While the
+// program waits the display blocks in SDL's event wait until the next
+// moment something is due, so an idle viewer costs next to no processor
+// time. Closing the window ends the program.
+
+#include <chrono>
+#include <cstdint>
+#include <exception>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "host/frame/frame.h"
+#include "host/loop/lifecycle.h"
+#include "host/posix/host_signals.h"
+#include "host/window/console_fonts.h"
+#include "host/window/picture.h"
+#include "pc/adapter.h"
+#include "pc/console.h"
+
+union SDL_Event;
+
+namespace host::window {
+
+// No window can be opened: no desktop, or SDL cannot reach it.
+class WindowUnavailable : public DisplayUnavailable {
+public:
+    using DisplayUnavailable::DisplayUnavailable;
+};
+
+// The reader closed the window: the PC is switched off.
+class WindowClosed : public SwitchedOff {};
+
+struct WindowSettings {
+    // The adapter the PC starts with, for the first window's size.
+    pc::Adapter adapter = pc::Adapter::Vga;
+    std::string title = "tavodoc";
+    std::filesystem::path fontFolder = kConsoleFonts;
+};
+
+// Pixels read back from what the display rendered, 0xAARRGGBB.
+struct Pixels {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> argb;
+    std::uint32_t at(int x, int y) const { return argb[static_cast<std::size_t>(y * width + x)]; }
+};
+
+class WindowDisplay : public pc::Console {
+public:
+    // Reads the fonts (FontUnavailable) and opens the window
+    // (WindowUnavailable).
+    explicit WindowDisplay(const WindowSettings& settings);
+    ~WindowDisplay() override;
+    WindowDisplay(const WindowDisplay&) = delete;
+    WindowDisplay& operator=(const WindowDisplay&) = delete;
+
+    std::int64_t now() override;
+    void poll(pc::Machine& machine) override;
+    void idle(pc::Machine& machine, std::int64_t until) override;
+
+    // What the tests and benchmarks look at: the picture as scaled up by
+    // whole multiples before the smooth scaling, the multiples, and the
+    // window's pixels as last presented.
+    Pixels scaledPicture(int& multipleX, int& multipleY);
+    Pixels windowPixels();
+    const PictureFormat& pictureFormat() const { return picture_.format(); }
+    void resizeWindow(int width, int height);
+    std::pair<int, int> windowSize() const;
+    std::string title() const;
+    bool fullScreen() const;
+    std::uint64_t framesPresented() const { return framesPresented_; }
+
+private:
+    struct Sdl;
+
+    // Returns whether any input reached the machine.
+    bool handleEvents(pc::Machine& machine);
+    bool handleEvent(pc::Machine& machine, const SDL_Event& event);
+    // Hands the gathered mouse motion to the driver when a report is due.
+    bool reportMotion(pc::Machine& machine);
+    bool motionPending() const;
+    void present(pc::Machine& machine);
+    void composite();
+
+    WindowSettings settings_;
+    ConsoleFonts fonts_;
+    std::chrono::steady_clock::time_point start_;
+    std::unique_ptr<SignalGuard> signals_;
+    std::unique_ptr<Sdl> sdl_;
+    Frame frame_;
+    Picture picture_;
+    bool recomposite_ = true;
+    std::uint64_t framesPresented_ = 0;
+    std::int64_t lastInput_ = -1000000;
+    std::int64_t lastPresent_ = -1000000;
+    // Mouse motion in mickeys not yet reported, and when the next report
+    // may go.
+    double motionX_ = 0, motionY_ = 0;
+    std::int64_t nextReport_ = 0;
+    std::uint16_t buttons_ = 0;
+    bool dropNextText_ = false;
+};
+
+}  // namespace host::window

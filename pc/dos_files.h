@@ -1,0 +1,47 @@
+#pragma once
+// The DOS file services the program uses: the directory search for an
+// ordinary file and sequential text files opened by file number.
+
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "pc/text_file.h"
+
+namespace pc {
+
+enum class FileError { None, NotFound, AccessDenied, AlreadyOpen, NotOpen, PastEnd, DeviceIo };
+
+class DosFiles {
+public:
+    explicit DosFiles(std::filesystem::path currentDirectory)
+        : directory_(std::move(currentDirectory))
+    {
+    }
+
+    // Finds an ordinary file (not a directory or device) by its name, which
+    // may hold a relative directory part. Case does not count, as under DOS;
+    // an exact match wins.
+    std::optional<std::filesystem::path> find(std::string_view name) const;
+
+    FileError open(int number, std::string_view name);
+    // A file that is not open counts as at its end.
+    bool eof(int number);
+    // `onTheWay` is called now and then while a very long line is read.
+    FileError readLine(int number, std::string& line, std::size_t maxLength,
+                       const std::function<void()>& onTheWay = {});
+    void close(int number) { files_.erase(number); }
+    void closeAll() { files_.clear(); }
+    bool isOpen(int number) const { return files_.count(number) != 0; }
+
+private:
+    std::filesystem::path directory_;
+    std::map<int, std::unique_ptr<TextFile>> files_;
+};
+
+}  // namespace pc

@@ -1,0 +1,126 @@
+#include "host/host_audio/host_audio.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+#include "harness/machine_fixture.h"
+#include "host/sound/wav_analysis.h"
+#include "pc/clock.h"
+
+namespace {
+
+// Waits, for at most five seconds, until the output has written `samples`.
+bool playedTo(const host::sound::HostAudio& audio, std::int64_t samples)
+{
+    for (int k = 0; k < 500 && audio.samplesPlayed() < samples; ++k) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return audio.samplesPlayed() >= samples;
+}
+
+TEST(HostAudio, WithoutASoundOutputTheTonesGoNowhereWithoutAWord)
+{
+    ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    testing::internal::CaptureStderr();
+    {
+        host::sound::HostAudio audio;
+        EXPECT_FALSE(audio.playing());
+        audio.play(pc::Tone{500, 0.2, 0, 10989});
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+// What SDL's disk driver wrote: the samples the sound output played.
+std::vector<std::int16_t> rawSamples(const std::filesystem::path& raw)
+{
+    std::ifstream in(raw, std::ios::binary);
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::int16_t> samples(bytes.size() / 2);
+    std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+    return samples;
+}
+
+std::size_t threadsOfThisProcess()
+{
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto& task : std::filesystem::directory_iterator("/proc/self/task")) ++count;
+    return count;
+}
+
+// ALSA starts, but finds no card: nothing of SDL's sound may stay behind
+// to wake the program while it waits (ALSA's driver looks for new devices
+// ten times a second).
+TEST(HostAudio, ADriverWithoutADeviceLeavesNoThreadBehind)
+{
+    testing_pc::TempDir dir;
+    const auto noCards = dir.write("asound.conf", "");
+    ::setenv("SDL_AUDIODRIVER", "alsa", 1);
+    ::setenv("ALSA_CONFIG_PATH", noCards.c_str(), 1);
+    const auto before = threadsOfThisProcess();
+    {
+        host::sound::HostAudio audio;
+        EXPECT_FALSE(audio.playing());
+        EXPECT_EQ(threadsOfThisProcess(), before);
+    }
+    ::unsetenv("ALSA_CONFIG_PATH");
+}
+
+// SDL's disk driver writes what the sound output plays to a file: the
+// sweep arrives whole, its tones joined, at the output's pace.
+TEST(HostAudio, PlaysASweepWithoutGapsOnTheSoundOutput)
+{
+    testing_pc::TempDir dir;
+    const auto raw = dir.path() / "output.raw";
+    ::setenv("SDL_AUDIODRIVER", "disk", 1);
+    ::setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
+    ::setenv("SDL_DISKAUDIODELAY", "0", 1);
+    {
+        host::sound::HostAudio audio;
+        ASSERT_TRUE(audio.playing());
+        const auto ticks = static_cast<std::int64_t>(0.2 * pc::kTickMicros);
+        for (int k = 0; k < 6; ++k) audio.play(pc::Tone{500.0 + 200 * k, 0.2, k * ticks, (k + 1) * ticks});
+        const auto before = audio.samplesPlayed();
+        ASSERT_TRUE(playedTo(audio, before + 48000 / 5));
+    }
+    const auto samples = rawSamples(raw);
+    const auto found = testing_sound::bursts(samples);
+    ASSERT_EQ(found.size(), 1u);
+    const auto tones = testing_sound::tonesIn(samples, found[0]);
+    ASSERT_EQ(tones.size(), 6u);
+    for (int k = 0; k < 6; ++k) {
+        EXPECT_NEAR(tones[static_cast<std::size_t>(k)].frequency, 500 + 200 * k, (500 + 200 * k) / 100.0);
+        EXPECT_NEAR(tones[static_cast<std::size_t>(k)].milliseconds(), 10.99, 0.5);
+    }
+    EXPECT_LT(testing_sound::longestDip(samples, found[0]), 12u);
+}
+
+// A program that ends the ordinary way plays out what it handed over: the
+// sweep of the last window closing is heard whole, at the output's pace.
+TEST(HostAudio, PlaysOutTheTonesHandedOverBeforeItCloses)
+{
+    testing_pc::TempDir dir;
+    const auto raw = dir.path() / "output.raw";
+    ::setenv("SDL_AUDIODRIVER", "disk", 1);
+    ::setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
+    ::unsetenv("SDL_DISKAUDIODELAY");
+    {
+        host::sound::HostAudio audio;
+        ASSERT_TRUE(audio.playing());
+        const auto ticks = static_cast<std::int64_t>(0.2 * pc::kTickMicros);
+        for (int k = 0; k < 6; ++k) audio.play(pc::Tone{1500.0 - 200 * k, 0.2, k * ticks, (k + 1) * ticks});
+        audio.playOut();
+    }
+    const auto samples = rawSamples(raw);
+    const auto found = testing_sound::bursts(samples);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(testing_sound::tonesIn(samples, found[0]).size(), 6u);
+}
+
+}  // namespace

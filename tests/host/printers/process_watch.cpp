@@ -1,0 +1,50 @@
+#include "host/printers/process_watch.h"
+
+#include <cerrno>
+#include <csignal>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+namespace testing_printers {
+
+bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds within)
+{
+    const auto end = std::chrono::steady_clock::now() + within;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+bool gone(pid_t pid)
+{
+    if (::kill(pid, 0) != 0 && errno == ESRCH) return true;
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const auto close = line.rfind(')');
+    return close == std::string::npos || (close + 2 < line.size() && line[close + 2] == 'Z');
+}
+
+pid_t pidIn(const std::filesystem::path& file, int index)
+{
+    std::ifstream in(file);
+    pid_t pid = 0;
+    for (int i = 0; i <= index; ++i) {
+        if (!(in >> pid)) return 0;
+    }
+    return pid;
+}
+
+std::set<int> openDescriptors()
+{
+    std::set<int> fds;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+        fds.insert(std::stoi(entry.path().filename().string()));
+    return fds;
+}
+
+}  // namespace testing_printers
