@@ -1,5 +1,7 @@
 #include "pc/machine.h"
 
+#include <algorithm>
+
 #include "pc/bios.h"
 
 namespace pc {
@@ -20,6 +22,8 @@ constexpr FarPointer kMouseEntry{0x0DCE, 0x0010};
 constexpr std::uint16_t kProgramSegment = 0x1A2B;
 
 constexpr std::uint8_t kF1Scan = 0x3B;
+// The BIOS's beep when a key finds no room.
+constexpr double kBeepHz = 1000, kBeepTicks = 2;
 // How long the port lets the machine go on before it asks its printer again.
 constexpr std::int64_t kPrinterWaitMicros = 10000;
 
@@ -131,23 +135,55 @@ FarPointer Machine::installRoutine(std::function<void()> routine)
     return address;
 }
 
-void Machine::idle()
+void Machine::poll()
 {
-    const auto until = clockWatched_ ? clock_.nextTickAfter(console_.now()) : kNoDeadline;
-    clockWatched_ = false;
-    console_.idle(*this, until);
+    console_.poll(*this);
+    takeArrivedKeys();
 }
 
-void Machine::pause(std::int64_t micros) { console_.idle(*this, console_.now() + micros); }
+void Machine::idle()
+{
+    const auto tick = clockWatched_ ? clock_.nextTickAfter(console_.now()) : kNoDeadline;
+    clockWatched_ = false;
+    console_.idle(*this, std::min(tick, line_.nextArrival()));
+    takeArrivedKeys();
+}
+
+void Machine::pause(std::int64_t micros)
+{
+    console_.idle(*this, console_.now() + micros);
+    takeArrivedKeys();
+}
 
 void Machine::keyPressed(BiosKey key)
+{
+    if (!line_.send(key, console_.now())) keyLost();
+    takeArrivedKeys();
+}
+
+void Machine::takeArrivedKeys()
+{
+    const auto now = console_.now();
+    while (const auto key = line_.arrive(now)) keyArrived(*key);
+}
+
+void Machine::keyArrived(BiosKey key)
 {
     // A trapped key never reaches the buffer while its trap is on or stopped.
     if (key.ascii == 0 && key.scan == kF1Scan && keyTrap_.state() != TrapState::Off) {
         keyTrap_.note();
         return;
     }
-    keyboard_.push(key);
+    if (!keyboard_.push(key)) keyLost();
+}
+
+void Machine::keyLost()
+{
+    // One beep at a time, however many keys are lost while it sounds.
+    const auto now = console_.now();
+    if (now < beepEnd_) return;
+    speaker_.queue(kBeepHz, kBeepTicks, now);
+    beepEnd_ = now + static_cast<std::int64_t>(kBeepTicks * kTickMicros);
 }
 
 void Machine::printScreenPressed()

@@ -19,6 +19,7 @@
 #include "pc/event_trap.h"
 #include "pc/interrupt_vectors.h"
 #include "pc/keyboard.h"
+#include "pc/keyboard_line.h"
 #include "pc/mouse.h"
 #include "pc/ports.h"
 #include "pc/printer.h"
@@ -93,7 +94,7 @@ public:
     void poke(std::uint16_t segment, std::uint16_t offset, std::uint8_t value);
     // Gives a routine of the program an address an interrupt vector can hold.
     FarPointer installRoutine(std::function<void()> routine);
-    void poll() { console_.poll(*this); }
+    void poll();
     // Shows the screen and blocks until input arrives, or until the clock
     // ticks when the program has looked at it since its last wait: one that
     // did not can be moved on by nothing but input.
@@ -103,7 +104,10 @@ public:
     void pause(std::int64_t micros);
 
     // The console's side: input from the host.
+    // A key goes down the keyboard's line to the BIOS buffer.
     void keyPressed(BiosKey key);
+    // Keys handed over that have not reached the BIOS buffer yet.
+    bool keysOnTheWay() const { return !line_.empty(); }
     void mouseMoved(int mickeysRight, int mickeysDown) { mouse_.addMotion(mickeysRight, mickeysDown); }
     void mouseButtons(std::uint16_t mask) { mouse_.setButtons(mask); }
     // The Print-Screen key: hardware interrupt 5 through its vector.
@@ -117,6 +121,11 @@ public:
     void clearLogs();
 
 private:
+    // Keys whose moment has come reach the BIOS buffer.
+    void takeArrivedKeys();
+    void keyArrived(BiosKey key);
+    // A key the PC has no room for is lost with the BIOS's beep.
+    void keyLost();
     // Returns false when the function called is not emulated.
     bool dispatch(int number, Registers& regs);
     // Where an address falls in the text video buffer, if it does.
@@ -127,6 +136,8 @@ private:
     std::shared_ptr<ToneSink> toneSink_;
     Video video_;
     Keyboard keyboard_;
+    KeyboardLine line_;
+    std::int64_t beepEnd_ = 0;
     Mouse mouse_;
     Printer printer_;
     Speaker speaker_;

@@ -23,6 +23,42 @@ void Mouse::addMotion(int mickeysRight, int mickeysDown)
     subY_ %= 2;
 }
 
+void Mouse::setButtons(std::uint16_t mask)
+{
+    mask &= 7;
+    for (int button = 0; button < 3; ++button) {
+        const auto bit = static_cast<std::uint16_t>(1 << button);
+        if ((mask & bit) == (buttons_ & bit)) continue;
+        auto& transitions = (mask & bit) ? presses_[button] : releases_[button];
+        ++transitions.count;
+        transitions.x = x_;
+        transitions.y = y_;
+    }
+    unseenPresses_ |= mask & ~buttons_;
+    buttons_ = mask;
+}
+
+std::uint16_t Mouse::readButtons()
+{
+    const auto shown = static_cast<std::uint16_t>(buttons_ | unseenPresses_);
+    unseenPresses_ = 0;
+    return shown;
+}
+
+ButtonTransitions Mouse::takePresses(int button)
+{
+    const auto taken = presses_[static_cast<std::size_t>(button)];
+    presses_[static_cast<std::size_t>(button)].count = 0;
+    return taken;
+}
+
+ButtonTransitions Mouse::takeReleases(int button)
+{
+    const auto taken = releases_[static_cast<std::size_t>(button)];
+    releases_[static_cast<std::size_t>(button)].count = 0;
+    return taken;
+}
+
 void Mouse::reset(int rows)
 {
     setRows(rows);
@@ -30,6 +66,9 @@ void Mouse::reset(int rows)
     y_ = rows_ * 4;
     subY_ = 0;
     motionX_ = motionY_ = 0;
+    unseenPresses_ = 0;
+    presses_ = {};
+    releases_ = {};
 }
 
 MouseMotion Mouse::takeMotion()

@@ -1,7 +1,9 @@
 #pragma once
-// The mouse driver: motion counters in mickeys, the button state and the
-// pointer position in the driver's virtual 640-by-(rows*8) text screen.
+// The mouse driver: motion counters in mickeys, the button state with its
+// press and release counts, and the pointer position in the driver's virtual
+// 640-by-(rows*8) text screen.
 
+#include <array>
 #include <cstdint>
 
 namespace pc {
@@ -9,6 +11,13 @@ namespace pc {
 struct MouseMotion {
     std::int16_t horizontal = 0;
     std::int16_t vertical = 0;
+};
+
+// What functions 5 and 6 report of one button: how often it went down (or
+// up) since the last such call, and where the pointer was the last time.
+struct ButtonTransitions {
+    std::uint16_t count = 0;
+    int x = 0, y = 0;
 };
 
 class Mouse {
@@ -21,8 +30,18 @@ public:
     // Motion from the hardware; the driver's default ratio is 8 mickeys to 8
     // pixels horizontally and 16 mickeys to 8 pixels vertically.
     void addMotion(int mickeysRight, int mickeysDown);
-    void setButtons(std::uint16_t mask) { buttons_ = mask & 7; }
+    void setButtons(std::uint16_t mask);
+    // The buttons that are down now.
     std::uint16_t buttons() const { return buttons_; }
+
+    // Function 3: the buttons that are down. A press the program has not
+    // seen yet shows as down once, even when its release came with it: a
+    // tight poll on the PC never misses a click, however short.
+    std::uint16_t readButtons();
+    // Functions 5 and 6 for a button (0 left, 1 right, 2 middle); they
+    // reset the button's count.
+    ButtonTransitions takePresses(int button);
+    ButtonTransitions takeReleases(int button);
 
     // Function 0: resets the driver and reports its presence.
     void reset(int rows);
@@ -38,6 +57,9 @@ private:
     int subY_ = 0;
     int rows_ = 25;
     std::uint16_t buttons_ = 0;
+    // Presses that function 3 has not reported yet.
+    std::uint16_t unseenPresses_ = 0;
+    std::array<ButtonTransitions, 3> presses_{}, releases_{};
 };
 
 }  // namespace pc

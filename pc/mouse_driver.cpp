@@ -12,7 +12,7 @@ bool mouseDriver(Mouse& mouse, const Video& video, Registers& regs)
         regs[Reg::Bx] = 3;
         return true;
     case 0x03:
-        regs[Reg::Bx] = mouse.buttons();
+        regs[Reg::Bx] = mouse.readButtons();
         regs[Reg::Cx] = static_cast<std::uint16_t>(mouse.x());
         regs[Reg::Dx] = static_cast<std::uint16_t>(mouse.y());
         return true;
@@ -20,6 +20,17 @@ bool mouseDriver(Mouse& mouse, const Video& video, Registers& regs)
         const auto motion = mouse.takeMotion();
         regs[Reg::Cx] = static_cast<std::uint16_t>(motion.horizontal);
         regs[Reg::Dx] = static_cast<std::uint16_t>(motion.vertical);
+        return true;
+    }
+    case 0x05:
+    case 0x06: {
+        const int button = regs[Reg::Bx];
+        if (button > 2) return false;
+        const auto transitions = regs[Reg::Ax] == 0x05 ? mouse.takePresses(button) : mouse.takeReleases(button);
+        regs[Reg::Ax] = mouse.buttons();
+        regs[Reg::Bx] = transitions.count;
+        regs[Reg::Cx] = static_cast<std::uint16_t>(transitions.x);
+        regs[Reg::Dx] = static_cast<std::uint16_t>(transitions.y);
         return true;
     }
     default: return false;

@@ -21,6 +21,21 @@ Rgb egaColour(std::uint8_t v)
 
 Rgb cgaColour(int index) { return egaColour(kDefaultPalette[static_cast<std::size_t>(index & 15)]); }
 
+// In mode 7 the attribute controller sends a monochrome monitor its video
+// bit (08h) and its intensity bit (10h).
+constexpr std::array<std::uint8_t, 16> kMonochromePalette{0x00, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08,
+                                                          0x10, 0x18, 0x18, 0x18, 0x18, 0x18, 0x18, 0x18};
+
+// What the monochrome monitor makes of the two bits, as a grey: intensity
+// alone is dim through a VGA's DAC and dark on an EGA's monitor, which
+// brightens only what it shows.
+Rgb monochromeGrey(std::uint8_t v, bool throughDac)
+{
+    const bool video = v & 0x08, intensity = v & 0x10;
+    const auto level = static_cast<std::uint8_t>(video ? (intensity ? 63 : 42) : (intensity && throughDac ? 21 : 0));
+    return Rgb{level, level, level};
+}
+
 bool offersMode(Adapter a, int mode)
 {
     switch (a) {
@@ -197,8 +212,8 @@ Rgb Video::colour(int index) const
     case Adapter::Vga:
     case Adapter::VgaMono: return dac_[palette_[static_cast<std::size_t>(index)] & pixelMask_];
     case Adapter::Mcga: return dac_[static_cast<std::size_t>(index) & pixelMask_];
-    case Adapter::Ega:
-    case Adapter::EgaMono: return egaColour(palette_[static_cast<std::size_t>(index)]);
+    case Adapter::Ega: return egaColour(palette_[static_cast<std::size_t>(index)]);
+    case Adapter::EgaMono: return monochromeGrey(palette_[static_cast<std::size_t>(index)], false);
     default: return cgaColour(index);
     }
 }
@@ -234,9 +249,12 @@ void Video::writePixelMask(std::uint8_t mask)
 
 void Video::resetPalette()
 {
-    palette_ = kDefaultPalette;
+    palette_ = monochrome() && hasEgaBios(adapter_) ? kMonochromePalette : kDefaultPalette;
     dac_.fill(Rgb{});
-    if (isVga(adapter_)) {
+    if (isVga(adapter_) && monochrome()) {
+        for (int i = 0; i < 64; ++i)
+            dac_[static_cast<std::size_t>(i)] = monochromeGrey(static_cast<std::uint8_t>(i), true);
+    } else if (isVga(adapter_)) {
         for (int i = 0; i < 64; ++i) dac_[static_cast<std::size_t>(i)] = egaColour(static_cast<std::uint8_t>(i));
     } else if (adapter_ == Adapter::Mcga) {
         for (int i = 0; i < 16; ++i) dac_[static_cast<std::size_t>(i)] = cgaColour(i);

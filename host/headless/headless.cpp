@@ -57,7 +57,7 @@ void HeadlessDisplay::idle(pc::Machine& machine, std::int64_t until)
         hook_(machine, until);
         return;
     }
-    const bool timedInputAhead = !script_.empty() && !script_.front().condition;
+    const bool timedInputAhead = (!script_.empty() && !script_.front().condition) || machine.keysOnTheWay();
     if (!timedInputAhead && now_ - lastDelivery_ >= allowance_) throw MachineHalted();
     advanceTo(until);
 }

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdlib>
 
+#include "host/frame/monochrome.h"
+
 namespace host::terminal {
 
 namespace {
@@ -24,29 +26,16 @@ int nearestLevel(int value)
 
 int eightBit(int sixBit) { return (sixBit & 63) * 255 / 63; }
 
-CellLook lookOf(std::uint8_t attribute, bool monochrome, bool blinkEnabled)
+CellLook lookOf(const Frame& frame, std::uint8_t attribute)
 {
     CellLook look;
-    const bool bit7 = (attribute & 0x80) != 0;
-    look.blink = bit7 && blinkEnabled;
-    if (!monochrome) {
-        look.foreground = attribute & 0x0F;
-        look.background = (attribute >> 4) & (blinkEnabled ? 0x07 : 0x0F);
-        return look;
+    if (frame.geometry().monochrome()) {
+        const auto cell = monochromeCell(frame, attribute);
+        return CellLook{cell.foreground, cell.background, cell.blinks, cell.underline};
     }
-    const int fore = attribute & 0x07, back = (attribute >> 4) & 0x07;
-    const bool bright = (attribute & 0x08) != 0;
-    if (fore == 0 && back == 7) {
-        look.foreground = 0;
-        look.background = 7;
-    } else if (fore == 0 && back == 0) {
-        look.foreground = 0;
-        look.background = 0;
-    } else {
-        look.foreground = bright ? 15 : 7;
-        look.background = 0;
-        look.underline = fore == 1;
-    }
+    look.blink = (attribute & 0x80) && frame.blink();
+    look.foreground = attribute & 0x0F;
+    look.background = (attribute >> 4) & (frame.blink() ? 0x07 : 0x0F);
     return look;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "host/frame/frame.h"
 #include "pc/video.h"
 
 namespace host::terminal {
@@ -20,9 +21,9 @@ struct CellLook {
 };
 
 // Colour text modes: bit 7 blinks while blinking is on, else it brightens
-// the background. Mode 7: the monochrome display's intensities, underline
-// and reverse video.
-CellLook lookOf(std::uint8_t attribute, bool monochrome, bool blinkEnabled);
+// the background. Mode 7: the shades of the monochrome monitor, as grey
+// text colours, and its underline.
+CellLook lookOf(const Frame& frame, std::uint8_t attribute);
 
 // A cell that shows nothing: a blank glyph, or its colours equal.
 bool showsNoGlyph(std::uint8_t character, const CellLook& look);

@@ -323,11 +323,10 @@ TerminalLine TerminalDisplay::lineAt(int line) const
     const int row = line - top_;
     if (row < 0 || row >= frame_.rows()) return cells;
     const auto& codes = frame_.row(row);
-    const bool monochrome = frame_.geometry().monochrome();
     std::array<CellLook, pc::Video::kColumns> looks{};
     std::array<bool, pc::Video::kColumns> blank{};
     for (int column = 0; column < pc::Video::kColumns; ++column) {
-        looks[column] = lookOf(static_cast<std::uint8_t>(codes[column] >> 8), monochrome, frame_.blink());
+        looks[column] = lookOf(frame_, static_cast<std::uint8_t>(codes[column] >> 8));
         blank[column] = showsNoGlyph(static_cast<std::uint8_t>(codes[column] & 0xFF), looks[column]);
     }
     // A blank's look follows its neighbours', so rows that moved stay alike.

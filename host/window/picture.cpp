@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cstring>
 
+#include "host/frame/monochrome.h"
+
 namespace host::window {
 
 namespace {
 
 constexpr std::uint32_t kBlack = 0xFF000000;
-// A monochrome monitor's two intensities, in its green-grey phosphor.
+// A monochrome monitor's intensities, in its green-grey phosphor.
+constexpr std::uint32_t kMonoDim = 0xFF475C4D;
 constexpr std::uint32_t kMonoNormal = 0xFF8FB89A;
 constexpr std::uint32_t kMonoBright = 0xFFDDFFE4;
 constexpr int kTextBlinkFrames = 16, kCursorBlinkFrames = 8;
@@ -20,23 +23,20 @@ struct Look {
     bool blinks = false;
 };
 
-// An MDA's attributes: a black foreground on black (00h, 08h, 80h, 88h)
-// shows nothing, on grey (70h) it is reverse video, a foreground of 1
-// underlines, and every other attribute is normal video, bright with bit 3:
-// the viewer's black-on-cyan bars read as plain text on a monochrome monitor.
-Look monoLook(std::uint8_t attribute, bool blinkOn)
+std::uint32_t phosphorOf(int shade)
 {
-    const int foreground = attribute & 7, background = attribute >> 4 & 7;
-    Look look;
-    look.blinks = blinkOn && (attribute & 0x80);
-    if (foreground == 0 && background == 7) {
-        look.background = kMonoNormal;
-        return look;
+    switch (shade) {
+    case 15: return kMonoBright;
+    case 7: return kMonoNormal;
+    case 8: return kMonoDim;
+    default: return kBlack;
     }
-    if (foreground == 0 && background == 0) return look;
-    look.foreground = attribute & 8 ? kMonoBright : kMonoNormal;
-    look.underline = foreground == 1;
-    return look;
+}
+
+Look monoLook(const Frame& frame, std::uint8_t attribute)
+{
+    const auto cell = monochromeCell(frame, attribute);
+    return Look{phosphorOf(cell.foreground), phosphorOf(cell.background), cell.underline, cell.blinks};
 }
 
 Look colourLook(const Frame& frame, std::uint8_t attribute)
@@ -186,7 +186,7 @@ void Picture::drawRow(const Frame& frame, int row, BlinkPhase phase)
     for (int column = 0; column < pc::Video::kColumns; ++column) {
         const std::uint8_t code = frame.character(row, column);
         const std::uint8_t attribute = frame.attribute(row, column);
-        const Look look = monochrome ? monoLook(attribute, frame.blink()) : colourLook(frame, attribute);
+        const Look look = monochrome ? monoLook(frame, attribute) : colourLook(frame, attribute);
         const bool hidden = look.blinks && !phase.text;
         // Line and block characters carry their eighth dot into the ninth.
         const bool joins = code >= 0xC0 && code <= 0xDF;
@@ -209,7 +209,7 @@ void Picture::drawCursor(const Frame& frame, BlinkPhase phase)
     const auto& cursor = frame.cursor();
     const auto [first, last] = cursorLines(frame.geometry(), cursor.start, cursor.end);
     const std::uint8_t attribute = frame.attribute(cursor.row, cursor.column);
-    const Look look = frame.geometry().monochrome() ? monoLook(attribute, frame.blink()) : colourLook(frame, attribute);
+    const Look look = frame.geometry().monochrome() ? monoLook(frame, attribute) : colourLook(frame, attribute);
     // A cursor on a cell that shows nothing still shows, in normal text.
     const std::uint32_t normal = frame.geometry().monochrome() ? kMonoNormal : pixelOf(frame.colour(7));
     const std::uint32_t colour = look.foreground != look.background ? look.foreground : normal;

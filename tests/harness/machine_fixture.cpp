@@ -63,6 +63,11 @@ const std::vector<pc::Tone>& TestPc::tones() const
     return record ? record->tones() : kNone;
 }
 
+void letKeysArrive(pc::Machine& machine)
+{
+    while (machine.keysOnTheWay()) machine.idle();
+}
+
 std::uint8_t TestPc::attr(int row, int column) const { return machine.video().attribute(row - 1, column - 1); }
 
 }  // namespace testing_pc

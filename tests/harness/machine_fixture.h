@@ -48,6 +48,9 @@ struct TestPc {
     const std::vector<pc::Tone>& tones() const;
 };
 
+// Lets the keys on their way down the keyboard's line reach the BIOS buffer.
+void letKeysArrive(pc::Machine& machine);
+
 constexpr std::uint8_t attribute(int foreground, int background)
 {
     return static_cast<std::uint8_t>((foreground & 15) | ((background & 7) << 4) | ((foreground & 16) ? 0x80 : 0));

@@ -153,6 +153,19 @@ void ViewerSession::type(std::string_view text)
     for (const char c : text) press(pc::keys::character(c));
 }
 
+void ViewerSession::burst(const std::vector<pc::BiosKey>& keys)
+{
+    for (const auto key : keys) pc_.display.next(host::KeyPress{key});
+    resume();
+}
+
+void ViewerSession::paste(std::string_view text)
+{
+    std::vector<pc::BiosKey> keys;
+    for (const char c : text) keys.push_back(pc::keys::character(c));
+    burst(keys);
+}
+
 void ViewerSession::moveMouse(int right, int down)
 {
     pc_.display.next(host::MouseMove{right, down});
@@ -162,6 +175,13 @@ void ViewerSession::moveMouse(int right, int down)
 void ViewerSession::setButtons(std::uint16_t mask)
 {
     pc_.display.next(host::MouseButtons{mask});
+    resume();
+}
+
+void ViewerSession::click(std::uint16_t button)
+{
+    pc_.display.next(host::MouseButtons{button});
+    pc_.display.next(host::MouseButtons{0});
     resume();
 }
 

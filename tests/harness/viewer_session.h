@@ -45,8 +45,13 @@ public:
     void press(pc::BiosKey key);
     void press(std::initializer_list<pc::BiosKey> keys);
     void type(std::string_view text);
+    // Keys that arrive all at once, as a paste or a slow link hands them over.
+    void burst(const std::vector<pc::BiosKey>& keys);
+    void paste(std::string_view text);
     void moveMouse(int right, int down);
     void setButtons(std::uint16_t mask);
+    // A press and its release that arrive together, as from a touchpad tap.
+    void click(std::uint16_t button = pc::Mouse::kLeft);
     void printScreen();
     // Lets virtual time pass, then waits for the viewer to settle.
     void wait(double seconds);

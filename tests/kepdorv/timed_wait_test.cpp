@@ -58,6 +58,7 @@ TEST_F(TimedWait, ExtendedKeyIsTakenAsOneKey)
 {
     t.machine.keyPressed(keys::PgDn);
     t.machine.keyPressed(keys::character('n'));
+    testing_pc::letKeysArrive(t.machine);
     WACHTOPREACTIE(kit, 0);
     EXPECT_EQ(t.runtime.inkey(), "n");
 }

@@ -27,6 +27,7 @@ TEST(Inkey, GivesNothingACharacterOrZeroAndTheScanCode)
     t.machine.keyPressed(keys::character('Z'));
     t.machine.keyPressed(keys::PgDn);
     t.machine.keyPressed(keys::alt('x'));
+    testing_pc::letKeysArrive(t.machine);
     EXPECT_EQ(t.runtime.inkey(), "Z");
     EXPECT_EQ(t.runtime.inkey(), std::string("\0\x51", 2));
     EXPECT_EQ(t.runtime.inkey(), std::string("\0\x2D", 2));
@@ -63,6 +64,7 @@ TEST_P(F1Trapping, TakesF1OutOfTheInputWhileOnOrStopped)
     EXPECT_EQ(t.machine.keyTrap().pending(), GetParam().noted);
     // Other keys always reach the buffer.
     t.machine.keyPressed(keys::function(2));
+    testing_pc::letKeysArrive(t.machine);
     EXPECT_EQ(t.machine.keyboard().size(), GetParam().reachesBuffer ? 2u : 1u);
 }
 

@@ -60,6 +60,43 @@ TEST(MouseDriver, ButtonStateInBitsZeroToTwo)
     EXPECT_EQ(mouse(t, 3)[Reg::Bx], 0);
 }
 
+TEST(MouseDriver, AClickOverBeforeTheProgramLooksShowsAsDownOnce)
+{
+    TestPc t;
+    t.machine.mouseButtons(pc::Mouse::kRight);
+    t.machine.mouseButtons(0);
+    EXPECT_EQ(mouse(t, 3)[Reg::Bx], pc::Mouse::kRight);
+    EXPECT_EQ(mouse(t, 3)[Reg::Bx], 0);
+}
+
+Registers transitions(TestPc& t, std::uint16_t function, std::uint16_t button)
+{
+    Registers regs;
+    regs[Reg::Ax] = function;
+    regs[Reg::Bx] = button;
+    t.runtime.interrupt(0x33, regs);
+    return regs;
+}
+
+TEST(MouseDriver, CountsPressesAndReleasesWithThePlaceOfTheLast)
+{
+    TestPc t;
+    mouse(t, 0);
+    t.machine.mouseButtons(pc::Mouse::kLeft);
+    t.machine.mouseButtons(0);
+    t.machine.mouseMoved(80, 0);  // ten cells right
+    t.machine.mouseButtons(pc::Mouse::kLeft);
+    auto presses = transitions(t, 5, 0);
+    EXPECT_EQ(presses[Reg::Ax], pc::Mouse::kLeft);
+    EXPECT_EQ(presses[Reg::Bx], 2);
+    EXPECT_EQ(presses[Reg::Cx], 400);
+    EXPECT_EQ(transitions(t, 5, 0)[Reg::Bx], 0);
+    auto releases = transitions(t, 6, 0);
+    EXPECT_EQ(releases[Reg::Bx], 1);
+    EXPECT_EQ(releases[Reg::Cx], 320);
+    EXPECT_EQ(transitions(t, 5, 1)[Reg::Bx], 0);
+}
+
 TEST(MouseDriver, PositionFollowsTheDefaultRatio)
 {
     TestPc t;

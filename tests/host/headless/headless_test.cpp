@@ -27,6 +27,7 @@ TEST(HeadlessDisplay, ScriptedInputArrivesInOrderWhenDue)
     t.display.next(host::KeyPress{keys::character('b')});
     while (!t.runtime.keyWaiting()) t.runtime.idle();
     EXPECT_GE(t.display.now(), kSecond);
+    testing_pc::letKeysArrive(t.machine);
     EXPECT_EQ(t.runtime.inkey(), "a");
     EXPECT_EQ(t.runtime.inkey(), "b");
 }

@@ -2,6 +2,7 @@
 
 #include <curses.h>
 
+#include "host/frame/frame.h"
 #include "host/terminal/colours.h"
 #include "host/terminal/glyphs.h"
 #include "host/terminal/key_translation.h"
@@ -37,14 +38,15 @@ TEST(Colours, DirectValuesNeverSelectThePalette)
 }
 
 struct LookCase {
+    pc::Adapter adapter;
     std::uint8_t attribute;
-    bool monochrome, blink;
+    bool blink;
     CellLook look;
 };
 
 void PrintTo(const LookCase& c, std::ostream* os)
 {
-    *os << "attribute " << static_cast<int>(c.attribute) << (c.monochrome ? " mono" : "");
+    *os << pc::adapterName(c.adapter) << " attribute " << static_cast<int>(c.attribute);
 }
 
 class Looks : public ::testing::TestWithParam<LookCase> {};
@@ -52,19 +54,26 @@ class Looks : public ::testing::TestWithParam<LookCase> {};
 TEST_P(Looks, OfAnAttribute)
 {
     const auto& c = GetParam();
-    EXPECT_EQ(lookOf(c.attribute, c.monochrome, c.blink), c.look);
+    pc::Video video(c.adapter);
+    video.setBlink(c.blink);
+    host::Frame frame;
+    frame.update(video);
+    EXPECT_EQ(lookOf(frame, c.attribute), c.look);
 }
 
 INSTANTIATE_TEST_SUITE_P(Attributes, Looks,
-                         ::testing::Values(LookCase{0x1E, false, true, {14, 1, false, false}},
-                                           LookCase{0x9E, false, true, {14, 1, true, false}},
-                                           LookCase{0x9E, false, false, {14, 9, false, false}},
-                                           LookCase{0x07, true, true, {7, 0, false, false}},
-                                           LookCase{0x0F, true, true, {15, 0, false, false}},
-                                           LookCase{0x01, true, true, {7, 0, false, true}},
-                                           LookCase{0x70, true, true, {0, 7, false, false}},
-                                           LookCase{0x00, true, true, {0, 0, false, false}},
-                                           LookCase{0x87, true, true, {7, 0, true, false}}));
+                         ::testing::Values(LookCase{pc::Adapter::Vga, 0x1E, true, {14, 1, false, false}},
+                                           LookCase{pc::Adapter::Vga, 0x9E, true, {14, 1, true, false}},
+                                           LookCase{pc::Adapter::Vga, 0x9E, false, {14, 9, false, false}},
+                                           LookCase{pc::Adapter::Mda, 0x07, true, {7, 0, false, false}},
+                                           LookCase{pc::Adapter::Mda, 0x0F, true, {15, 0, false, false}},
+                                           LookCase{pc::Adapter::Mda, 0x01, true, {7, 0, false, true}},
+                                           LookCase{pc::Adapter::Mda, 0x70, true, {0, 7, false, false}},
+                                           LookCase{pc::Adapter::Mda, 0x00, true, {0, 0, false, false}},
+                                           LookCase{pc::Adapter::Mda, 0x87, true, {7, 0, true, false}},
+                                           LookCase{pc::Adapter::VgaMono, 0x30, true, {0, 7, false, false}},
+                                           LookCase{pc::Adapter::VgaMono, 0x08, true, {8, 0, false, false}},
+                                           LookCase{pc::Adapter::EgaMono, 0x1B, true, {15, 7, false, false}}));
 
 TEST(Colours, BlankCellsBorrowTheNearestForegroundOnTheirBackground)
 {

@@ -287,6 +287,34 @@ INSTANTIATE_TEST_SUITE_P(Attributes, MonochromeAttributes,
                                            MonoCase{0x4F, "white_on_red_is_bright", true, false, false, true},
                                            MonoCase{0x11, "blue_on_blue_underlines", true, true, false, false}));
 
+TEST(MonochromeAttributes, EgaAndVgaLightBackgroundsThroughTheirPalette)
+{
+    for (const auto adapter : {Adapter::VgaMono, Adapter::EgaMono}) {
+        WindowPc w(adapter);
+        w.put(0, 0, 0xDB, 0x07);
+        w.put(0, 1, 0xCD, 0x1B);  // the help window's frame
+        w.put(0, 2, ' ', 0x1B);
+        w.put(0, 3, ' ', 0x30);   // the bars
+        w.put(0, 4, 0xDB, 0x08);  // the shadow's foreground
+        w.look();
+        const auto normal = w.dot(0, 3);
+        ASSERT_NE(normal, kBlack);
+        EXPECT_EQ(w.dot(18 + 4, 3), normal) << pc::adapterName(adapter);
+        EXPECT_EQ(w.dot(27 + 4, 3), normal) << pc::adapterName(adapter);
+        // The double line shows brighter than the window it frames.
+        bool frameShows = false;
+        for (int line = 0; line < 14; ++line) frameShows = frameShows || w.dot(9 + 4, line) != normal;
+        EXPECT_TRUE(frameShows) << pc::adapterName(adapter);
+        const auto shadow = w.dot(36 + 4, 3);
+        if (adapter == Adapter::VgaMono) {
+            EXPECT_NE(shadow, kBlack);
+            EXPECT_NE(shadow, normal);
+        } else {
+            EXPECT_EQ(shadow, kBlack);
+        }
+    }
+}
+
 // Looks until the cursor's blink shows it, for at most a second.
 bool lookWithCursor(WindowPc& w, int x, int y)
 {

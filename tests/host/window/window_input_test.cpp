@@ -52,11 +52,15 @@ void pushTypingKey(SDL_Keycode keycode, Uint16 modifiers, const char* utf8)
     pushText(utf8);
 }
 
+// Reads the keys as a program does, while they come down the keyboard's line.
 std::vector<pc::BiosKey> takeKeys(WindowPc& w)
 {
     std::vector<pc::BiosKey> out;
-    while (const auto key = w.machine.keyboard().pop()) out.push_back(*key);
-    return out;
+    for (;;) {
+        while (const auto key = w.machine.keyboard().pop()) out.push_back(*key);
+        if (!w.machine.keysOnTheWay()) return out;
+        w.machine.idle();
+    }
 }
 
 pc::BiosKey extended(int scan) { return pc::BiosKey{0, static_cast<std::uint8_t>(scan)}; }
@@ -121,12 +125,12 @@ TEST(WindowText, TypedCharactersInTheReadersLayoutAndKeysThatTypeOnlyOnce)
                                                      pc::BiosKey{'8', 0x48}, extended(0x10), keys::character('8')}));
 }
 
-TEST(WindowText, HeldKeysRepeatIntoTheFifteenKeyBuffer)
+TEST(WindowText, HeldKeysThatArriveTogetherAllReachAProgramThatReadsThem)
 {
     WindowPc w;
-    for (int k = 0; k < 20; ++k) pushKey(SDLK_DOWN, KMOD_NONE, k > 0);
+    for (int k = 0; k < 30; ++k) pushKey(SDLK_DOWN, KMOD_NONE, k > 0);
     w.display.idle(w.machine, pc::kNoDeadline);
-    EXPECT_EQ(takeKeys(w), std::vector<pc::BiosKey>(15, keys::Down));
+    EXPECT_EQ(takeKeys(w), std::vector<pc::BiosKey>(30, keys::Down));
 }
 
 TEST(WindowKeysOfTheHost, PrintScreenAndCtrlPRaiseInterruptFiveAltEnterSwitchesFullScreen)
