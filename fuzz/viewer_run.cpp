@@ -146,7 +146,7 @@ void ViewerRun::onIdle(std::int64_t until)
     }
     const bool forCommand = waitsForCommand();
     if (forCommand) checkWaitForCommand();
-    if (machine.now() < pauseUntil_ || machine.keyboard().size() != 0) {
+    if (machine.now() < pauseUntil_ || machine.keyboard().size() != 0 || machine.keysOnTheWay()) {
         display.advanceTo(until);
         return;
     }
