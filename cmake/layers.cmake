@@ -1,9 +1,13 @@
 # The program is built in layers, one library each, and a layer reaches
 # only the layers it names: each has an include root of its own in the
-# build tree that holds its headers and nothing else. Guarded layers (the
-# emulated PC, the kit and the viewer) also find a failing stand-in for
-# every header of the host's libraries, so they cannot use one even by
-# accident.
+# build tree that holds its headers and nothing else.
+#
+# What a layer's files may include is written to the layer manifest at
+# configure time, from the declarations below, and checked by the test
+# in tests/layers/: every file of a layer includes only the headers of its
+# own layer and of the layers it names directly, the standard C++ library,
+# and, unless the layer is guarded, the system's C and POSIX headers and
+# the headers of its LIBRARIES.
 #
 # Every layer is built plainly and, with TAVODOC_SANITIZERS, once more with
 # sanitizers; with TAVODOC_FUZZERS also instrumented for the fuzzers'
@@ -19,28 +23,22 @@ if(TAVODOC_FUZZERS)
 endif()
 set(TAVODOC_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
 
-# The stand-ins: one for each header of the host libraries the displays,
-# the sound and the printers use, as the compiler would find it, and for
-# the names that matter even where a library is not installed.
-set(TAVODOC_GUARD_DIR ${CMAKE_BINARY_DIR}/guard)
-function(tavodoc_make_guards)
-  set(headers curses.h ncurses.h term.h termios.h zlib.h vterm.h SDL.h SDL2/SDL.h cups/cups.h)
-  set(host_headers SDL2/*.h cups/*.h ncursesw/*.h curses.h ncurses.h ncurses_dll.h term.h term_entry.h termcap.h
-    unctrl.h panel.h menu.h form.h termios.h zlib.h zconf.h vterm.h vterm_keycodes.h)
-  foreach(folder IN LISTS CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES)
-    list(TRANSFORM host_headers PREPEND ${folder}/ OUTPUT_VARIABLE patterns)
-    file(GLOB found RELATIVE ${folder} ${patterns})
-    list(APPEND headers ${found})
-  endforeach()
-  list(REMOVE_DUPLICATES headers)
-  file(REMOVE_RECURSE ${TAVODOC_GUARD_DIR})
-  foreach(header IN LISTS headers)
-    file(WRITE ${TAVODOC_GUARD_DIR}/${header}
-      "// The PC, the kit and the viewer reach the host only through the PC's devices.\n"
-      "#error \"<${header}> is not for this layer\"\n")
-  endforeach()
+set(TAVODOC_LAYER_MANIFEST ${CMAKE_BINARY_DIR}/layers.manifest)
+file(WRITE ${TAVODOC_LAYER_MANIFEST} "# The layers and what their files may include, from cmake/layers.cmake.\n")
+
+# tavodoc_library_headers(LIBRARY PATTERN...): the headers of a host
+# library a layer may name in LIBRARIES, as shell patterns.
+function(tavodoc_library_headers library)
+  set_property(GLOBAL PROPERTY tavodoc_headers_of_${library} "${ARGN}")
+  list(JOIN ARGN " " patterns)
+  file(APPEND ${TAVODOC_LAYER_MANIFEST} "library ${library} ${patterns}\n")
 endfunction()
-tavodoc_make_guards()
+
+tavodoc_library_headers(PkgConfig::NCURSESW curses.h ncurses.h ncurses_dll.h term.h term_entry.h termcap.h unctrl.h
+  eti.h form.h menu.h panel.h "ncursesw/*")
+tavodoc_library_headers(PkgConfig::SDL2 SDL.h "SDL_*.h" "SDL2/*")
+tavodoc_library_headers(PkgConfig::ZLIB zlib.h zconf.h)
+tavodoc_library_headers(Cups::Cups "cups/*")
 
 # Flags of a variant, for compiling and linking.
 function(tavodoc_variant_flags target variant)
@@ -54,14 +52,42 @@ function(tavodoc_variant_flags target variant)
   endif()
 endfunction()
 
+# A layer's entry in the manifest.
+function(tavodoc_record_layer name folder guarded layers libraries)
+  foreach(library IN LISTS libraries)
+    get_property(known GLOBAL PROPERTY tavodoc_headers_of_${library} SET)
+    if(NOT known)
+      message(FATAL_ERROR "Layer ${name} links ${library}, whose headers are not known: "
+        "name them with tavodoc_library_headers() in cmake/layers.cmake")
+    endif()
+  endforeach()
+  if(guarded AND libraries)
+    message(FATAL_ERROR "Layer ${name} is guarded and so links no host library, but names ${libraries}")
+  endif()
+  set(entry "layer ${name} ${folder}\n")
+  if(guarded)
+    string(APPEND entry "  guarded\n")
+  endif()
+  if(layers)
+    list(JOIN layers " " layers)
+    string(APPEND entry "  layers ${layers}\n")
+  endif()
+  if(libraries)
+    list(JOIN libraries " " libraries)
+    string(APPEND entry "  libraries ${libraries}\n")
+  endif()
+  file(APPEND ${TAVODOC_LAYER_MANIFEST} "${entry}")
+endfunction()
+
 # tavodoc_layer(NAME
 #   FOLDER the layer's folder, from the top: its headers are what it offers
 #   SOURCES its sources, in that folder
 #   LAYERS the layers it builds on
 #   LIBRARIES host libraries it alone uses, linked privately
-#   [GUARDED])
+#   [GUARDED: it includes nothing of the host, only the standard C++ library])
 function(tavodoc_layer name)
   cmake_parse_arguments(L "GUARDED" "FOLDER" "SOURCES;LAYERS;LIBRARIES" ${ARGN})
+  tavodoc_record_layer(${name} ${L_FOLDER} "${L_GUARDED}" "${L_LAYERS}" "${L_LIBRARIES}")
   set(root ${CMAKE_BINARY_DIR}/layers/${name})
   file(REMOVE_RECURSE ${root})
   get_filename_component(parent ${root}/${L_FOLDER} DIRECTORY)
@@ -74,9 +100,6 @@ function(tavodoc_layer name)
       set(scope PUBLIC)
       tavodoc_variant_flags(${target} "${variant}")
       target_link_libraries(${target} PRIVATE ${L_LIBRARIES})
-      if(L_GUARDED)
-        target_include_directories(${target} BEFORE PRIVATE ${TAVODOC_GUARD_DIR})
-      endif()
     else()
       add_library(${target} INTERFACE)
       set(scope INTERFACE)

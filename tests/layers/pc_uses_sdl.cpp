@@ -1,2 +1,3 @@
-// Must not build: the PC uses no host library.
-#include <SDL2/SDL.h>
+// Must not build: the PC links no host library, so none of their headers
+// is on its include path.
+#include <SDL.h>

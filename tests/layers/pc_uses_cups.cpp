@@ -1,2 +1,0 @@
-// Must not build: printing to CUPS is host code, in the printers layer.
-#include <cups/cups.h>

@@ -1,2 +1,0 @@
-// Must not build: the PC speaks to no print server.
-#include <cups/ipp.h>

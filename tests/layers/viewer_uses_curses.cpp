@@ -1,2 +1,0 @@
-// Must not build: the viewer draws through the PC, never through curses.
-#include <curses.h>
