@@ -74,12 +74,14 @@ void RealTimeLoop::poll(pc::Machine& machine)
 WaitPass RealTimeLoop::step(pc::Machine& machine, std::int64_t until)
 {
     if (signals_) signals_->clearWake();
-    serveSignals();
     const auto t = now();
     lastInput_ = t;
     // Input first: what it changes on the host's side, such as a window's
-    // size, shows in the same pass.
+    // size, shows in the same pass. The signals after it: a display whose
+    // own queue carries the wake has taken it by now, and would not wake
+    // for it again.
     const bool delivered = takeInput(machine, t);
+    serveSignals();
     presentAt(machine, t);
     const auto after = now();
     if (delivered || after >= until) return {true, 0};

@@ -33,6 +33,7 @@ public:
 
     // What a wait does, given its milliseconds and how often it was called.
     std::function<void(int millis, int calls)> onWait;
+    std::function<void()> onInput;
     int keysArriving = 0;
     std::int64_t due = pc::kNoDeadline;
 
@@ -47,6 +48,7 @@ private:
     bool takeInput(pc::Machine& machine, std::int64_t) override
     {
         ++inputsTaken;
+        if (onInput) onInput();
         if (keysArriving == 0) return false;
         for (; keysArriving > 0; --keysArriving) machine.keyPressed(pc::keys::character('k'));
         return true;
@@ -207,6 +209,17 @@ TEST(RealTimeLoop, AnEndingSignalWakesTheWaitAndEndsIt)
     // A check point serves it as well.
     std::raise(SIGUSR2);
     EXPECT_THROW(pc.display.poll(pc.machine), host::HostSignal);
+}
+
+// As in a window, whose event queue carries the wake: the pass that took
+// it must serve the signal, for nothing would wake the wait after it.
+TEST(RealTimeLoop, ASignalThatComesWhileInputIsTakenEndsThatPass)
+{
+    SignalledPc pc(false, SIGUSR1);
+    pc.display.onInput = [] { std::raise(SIGUSR2); };
+    EXPECT_THROW(pc.display.idle(pc.machine, pc::kNoDeadline), host::HostSignal);
+    EXPECT_TRUE(pc.display.waits.empty());
+    EXPECT_TRUE(pc.display.presentedAt.empty());
 }
 
 TEST(RealTimeLoop, ATerminalsResizeWakesTheWaitWhichGoesOn)
