@@ -4,10 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/headless_run.h"
 #include "app/options.h"
-#include "app/terminal_run.h"
-#include "app/window_run.h"
+#include "app/viewer_run.h"
 
 int main(int argc, char** argv)
 {
@@ -35,12 +33,7 @@ int main(int argc, char** argv)
     std::signal(SIGPIPE, SIG_IGN);
     std::signal(SIGXFSZ, SIG_IGN);
     try {
-        switch (options.display) {
-        case app::DisplayKind::Headless: return app::runHeadless(options, std::cout);
-        case app::DisplayKind::Window: return app::runInWindow(options);
-        case app::DisplayKind::Terminal: return app::runInTerminal(options);
-        }
-        return 1;
+        return app::run(*options.display, options, std::cout);
     } catch (const std::exception& e) {
         std::cerr << "tavodoc: " << e.what() << '\n';
         return 1;

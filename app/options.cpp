@@ -9,14 +9,6 @@ namespace {
 
 ParsedOptions failure(std::string message) { return {std::nullopt, std::move(message)}; }
 
-std::optional<DisplayKind> displayFromName(std::string_view name)
-{
-    if (name == "terminal") return DisplayKind::Terminal;
-    if (name == "window") return DisplayKind::Window;
-    if (name == "headless") return DisplayKind::Headless;
-    return std::nullopt;
-}
-
 bool endsWithWav(std::string_view name)
 {
     if (name.size() <= 4) return false;
@@ -57,9 +49,9 @@ ParsedOptions parseOptions(const std::vector<std::string_view>& arguments)
             if (!adapter) return failure("unknown adapter '" + std::string(value) + "'");
             options.adapter = *adapter;
         } else if (argument == "--display") {
-            const auto display = displayFromName(value);
+            const auto display = displayNamed(value);
             if (!display) return failure("unknown display '" + std::string(value) + "'");
-            options.display = *display;
+            options.display = display;
         } else if (argument == "--drive") {
             if (value.empty()) return failure("option '--drive' needs a folder");
             options.drive = value;

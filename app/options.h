@@ -7,18 +7,19 @@
 #include <string_view>
 #include <vector>
 
+#include "app/displays.h"
 #include "pc/adapter.h"
 
 namespace app {
 
-enum class DisplayKind { Terminal, Window, Headless };
 // Where the speaker's tones go: the host's sound output when there is one,
 // nowhere, or a WAV file.
 enum class SpeakerKind { Auto, Off, WavFile };
 
 struct Options {
     pc::Adapter adapter = pc::Adapter::Vga;
-    DisplayKind display = DisplayKind::Terminal;
+    // Where the PC is shown: a row of the table of displays.
+    const Display* display = &displays().front();
     // The PC's current directory, where the viewer finds its files.
     std::filesystem::path drive = ".";
     // A file path, relative to where the program was started, "|COMMAND"

@@ -1,5 +1,4 @@
 #include "app/viewer_run.h"
-#include "host/loop/lifecycle.h"
 
 #include <chrono>
 #include <ctime>
@@ -7,6 +6,7 @@
 
 #include "app/speaker_output.h"
 #include "host/frame/screen_text.h"
+#include "host/loop/lifecycle.h"
 #include "host/posix/host_signals.h"
 #include "host/printers/printer_targets.h"
 #include "pc/runtime.h"
@@ -55,18 +55,18 @@ std::vector<std::string> runViewerOn(pc::Console& display, const pc::MachineConf
     return host::screenText(last);
 }
 
-int runOnHost(const Options& options, const std::function<std::unique_ptr<pc::Console>()>& open)
+int run(const Display& display, const Options& options, std::ostream& out)
 {
     int signal = 0;
-    std::vector<std::string> farewell;
+    std::vector<std::string> screen;
     try {
-        SpeakerOutput speaker(options, true);
-        const auto display = open();
-        SpeakerEnd end(speaker, *display);
+        SpeakerOutput speaker(options, display.realTime);
+        const auto console = display.open(options);
+        SpeakerEnd end(speaker, *console);
         auto config = machineConfig(options);
-        config.startMicrosOfDay = localMicrosOfDay();
+        if (display.realTime) config.startMicrosOfDay = localMicrosOfDay();
         config.speaker = speaker.sink();
-        farewell = runViewerOn(*display, config);
+        screen = runViewerOn(*console, config);
         speaker.playOut();
     } catch (const host::sound::WavFileError& e) {
         std::cerr << "tavodoc: " << e.what() << '\n';
@@ -80,7 +80,7 @@ int runOnHost(const Options& options, const std::function<std::unique_ptr<pc::Co
         signal = s.number();
     }
     if (signal != 0) host::dieBy(signal);
-    for (const auto& line : farewell) std::cout << line << '\n';
+    for (const auto& line : screen) out << line << '\n';
     return 0;
 }
 

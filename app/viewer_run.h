@@ -2,11 +2,11 @@
 // One run of the viewer: a new PC on a display, configured by the options.
 
 #include <cstdint>
-#include <functional>
-#include <memory>
+#include <iosfwd>
 #include <string>
 #include <vector>
 
+#include "app/displays.h"
 #include "app/options.h"
 #include "pc/console.h"
 #include "pc/machine.h"
@@ -20,12 +20,13 @@ pc::MachineConfig machineConfig(const Options& options);
 // Runs the viewer until the program ends or the display halts the machine,
 // and returns the text the screen was left with.
 std::vector<std::string> runViewerOn(pc::Console& display, const pc::MachineConfig& config);
-// Runs the viewer on a real display that `open` makes once the speaker is
+// Runs the viewer on the display, which is opened once the speaker is
 // ready (a WAV file that cannot be made is still reported on a plain
 // terminal). Returns 2 when the display or the WAV file cannot be had and 0
 // when the reader switched the PC off; a host signal ends the process by
-// that signal once the display has given the screen back. After a normal
-// end the farewell text goes to standard output.
-int runOnHost(const Options& options, const std::function<std::unique_ptr<pc::Console>()>& open);
+// that signal once the display has given the screen back. Otherwise the
+// text the screen was left with goes to `out`: the farewell line, or what
+// a headless run shows at its first wait.
+int run(const Display& display, const Options& options, std::ostream& out);
 
 }  // namespace app

@@ -3,13 +3,11 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
-#include <csignal>
 #include <deque>
 #include <mutex>
-#include <pthread.h>
-#include <thread>
 
 #include "host/cups/cups_connection.h"
+#include "host/posix/host_threads.h"
 
 namespace host {
 
@@ -169,12 +167,7 @@ CupsPrinter::CupsPrinter(std::string queue, std::string jobTitle)
 {
     shared_->queue = std::move(queue);
     shared_->title = std::move(jobTitle);
-    // The host's signals are for the PC's thread, which acts on them.
-    sigset_t all, previous;
-    sigfillset(&all);
-    ::pthread_sigmask(SIG_SETMASK, &all, &previous);
-    std::thread(work, shared_).detach();
-    ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    startHostThread(work, shared_).detach();
 }
 
 CupsPrinter::~CupsPrinter()

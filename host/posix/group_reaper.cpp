@@ -4,6 +4,8 @@
 #include <csignal>
 #include <sys/wait.h>
 
+#include "host/posix/host_threads.h"
+
 namespace host {
 
 namespace {
@@ -27,7 +29,7 @@ void GroupReaper::end(pid_t leader)
     ::kill(-leader, SIGTERM);
     std::lock_guard lock(mutex_);
     dying_.push_back({leader, std::chrono::steady_clock::now() + kGrace});
-    if (!watcher_.joinable()) watcher_ = std::thread([this] { watch(); });
+    if (!watcher_.joinable()) watcher_ = startHostThread([this] { watch(); });
     wake_.notify_all();
 }
 

@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <stdexcept>
 #include <termios.h>
 #include <unistd.h>
 #include <vector>
@@ -23,10 +24,10 @@ std::size_t resetLength = 0;
 termios savedModes{};
 bool haveSavedModes = false;
 
-constexpr int kCrashes[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
 constexpr int kTerminalEvents[] = {SIGWINCH, SIGTSTP};
 struct sigaction previous[NSIG];
 bool catchingTerminalEvents = false;
+bool guardInPlace = false;
 
 // Every signal whose default action ends the process, other than the
 // crashes and the two that stay ignored: a print command that goes away
@@ -98,6 +99,8 @@ void restore(int number) { ::sigaction(number, &previous[number], nullptr); }
 
 SignalGuard::SignalGuard(const std::string& reset, int terminalFd, bool terminalEvents)
 {
+    if (guardInPlace) throw std::logic_error("the host's signals are guarded already");
+    guardInPlace = true;
     pendingSignal = 0;
     resized = 0;
     stopAsked = 0;
@@ -107,7 +110,7 @@ SignalGuard::SignalGuard(const std::string& reset, int terminalFd, bool terminal
     resetFd = terminalFd;
     haveSavedModes = terminalFd >= 0 && ::tcgetattr(terminalFd, &savedModes) == 0;
     for (int n : ending()) install(n, onEnding);
-    for (int n : kCrashes) install(n, onCrash);
+    for (int n : kCrashSignals) install(n, onCrash);
     catchingTerminalEvents = terminalEvents;
     if (terminalEvents) {
         for (int n : kTerminalEvents) install(n, onTerminalEvent, SA_RESTART);
@@ -117,7 +120,7 @@ SignalGuard::SignalGuard(const std::string& reset, int terminalFd, bool terminal
 SignalGuard::~SignalGuard()
 {
     for (int n : ending()) restore(n);
-    for (int n : kCrashes) restore(n);
+    for (int n : kCrashSignals) restore(n);
     if (catchingTerminalEvents) {
         for (int n : kTerminalEvents) restore(n);
     }
@@ -127,6 +130,7 @@ SignalGuard::~SignalGuard()
         if (fd >= 0) ::close(fd);
         fd = -1;
     }
+    guardInPlace = false;
 }
 
 int SignalGuard::wakeFd() const { return wakePipe[0]; }

@@ -6,6 +6,7 @@
 // signals write the display's restoring text to its terminal as best they
 // can. A terminal display also takes a resize and Ctrl+Z as events.
 
+#include <csignal>
 #include <exception>
 #include <string>
 
@@ -24,7 +25,11 @@ private:
     int number_;
 };
 
-// Signal dispositions are process-wide, so only one guard may exist.
+// The signals of a fault in the program itself.
+inline constexpr int kCrashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+
+// Signal dispositions are process-wide, so only one guard may exist: a
+// second one is refused with std::logic_error while the first is in place.
 class SignalGuard {
 public:
     // `reset` is what a crash handler writes to the terminal before dying;

@@ -1,5 +1,6 @@
 #include "host/terminal/terminal_display.h"
 
+#include <chrono>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
@@ -22,8 +23,6 @@ namespace host::terminal {
 
 namespace {
 
-constexpr std::int64_t kFrameMicros = 20000;
-constexpr std::int64_t kInputMicros = 2000;
 // Button reports, any motion, and in SGR form where ncurses decodes that.
 constexpr const char* kMouseOn = "\033[?1000h\033[?1003h";
 constexpr const char* kSgrMouseOn = "\033[?1006h";
@@ -49,8 +48,19 @@ bool utf8Locale()
 
 }  // namespace
 
-TerminalDisplay::TerminalDisplay()
-    : start_(std::chrono::steady_clock::now())
+struct TerminalDisplay::Found {
+    std::string type;
+    bool unicode = true;
+    Capabilities capabilities;
+    std::unique_ptr<TerminalOutput> output;
+    termios shellModes{};
+    // Mouse off, colours reset, cursor on, keypad mode off, main screen:
+    // known before ncurses starts, for a crash too, which may cut a
+    // sequence short.
+    std::string leaveText;
+};
+
+TerminalDisplay::Found TerminalDisplay::findTerminal()
 {
     if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
         throw TerminalUnavailable("standard input and output must be a terminal");
@@ -61,38 +71,46 @@ TerminalDisplay::TerminalDisplay()
     if (!usableTerminal(term, colours))
         throw TerminalUnavailable(std::string("terminal type '") + term + "' cannot show the PC's screen");
 
+    Found found;
     std::setlocale(LC_ALL, "");
-    unicode_ = utf8Locale();
-    const std::string type = terminalTypeFor(term);
+    found.unicode = utf8Locale();
+    found.type = terminalTypeFor(term);
     try {
-        output_ = std::make_unique<TerminalOutput>();
+        found.output = std::make_unique<TerminalOutput>();
     } catch (const std::runtime_error& e) {
         throw TerminalUnavailable(e.what());
     }
-    ::tcgetattr(STDIN_FILENO, &shellModes_);
-
-    Capabilities capabilities;
+    ::tcgetattr(STDIN_FILENO, &found.shellModes);
     try {
-        capabilities = Capabilities::ofType(type);
+        found.capabilities = Capabilities::ofType(found.type);
     } catch (const std::runtime_error& e) {
         throw TerminalUnavailable(e.what());
     }
-    // Leaving: mouse off, colours reset, cursor on, keypad mode off, main
-    // screen. Known before ncurses starts, for a crash too, which may cut
-    // a sequence short.
-    leaveText_ = kMouseOff + capabilities.sgr0 + capabilities.cnorm + capabilities.rmkx + capabilities.rmcup;
-    // Installed before ncurses starts, which then leaves these signals alone.
-    signals_ = std::make_unique<SignalGuard>(kCancel + leaveText_, output_->fd(), true);
+    const auto& c = found.capabilities;
+    found.leaveText = kMouseOff + c.sgr0 + c.cnorm + c.rmkx + c.rmcup;
+    return found;
+}
 
+TerminalDisplay::TerminalDisplay()
+    : TerminalDisplay(findTerminal())
+{
+}
+
+TerminalDisplay::TerminalDisplay(Found found)
+    : RealTimeLoop(GuardedSignals{kCancel + found.leaveText, found.output->fd(), true}),
+      output_(std::move(found.output)),
+      leaveText_(std::move(found.leaveText)),
+      shellModes_(found.shellModes),
+      unicode_(found.unicode)
+{
     // ncurses is given nowhere to write: the painter writes the screen.
     // Its terminal modes then fail on purpose, which also tells it to read
     // keys one by one rather than a line at a time.
     cursesOutput_ = std::fopen("/dev/null", "we");
-    screen_ = cursesOutput_ ? newterm(type.c_str(), cursesOutput_, stdin) : nullptr;
+    screen_ = cursesOutput_ ? newterm(found.type.c_str(), cursesOutput_, stdin) : nullptr;
     if (!screen_) {
-        signals_.reset();
         if (cursesOutput_) std::fclose(cursesOutput_);
-        throw TerminalUnavailable("cannot start the terminal '" + type + "'");
+        throw TerminalUnavailable("cannot start the terminal '" + found.type + "'");
     }
     set_term(screen_);
     cbreak();
@@ -104,14 +122,21 @@ TerminalDisplay::TerminalDisplay()
     mousemask(ALL_MOUSE_EVENTS | REPORT_MOUSE_POSITION, nullptr);
     mouseinterval(0);
 
+    const auto& capabilities = found.capabilities;
     depth_ = capabilities.setaf.empty() || capabilities.setab.empty() ? ColourDepth::None : depthOf(tigetnum("colors"));
     enterText_ = capabilities.smcup + capabilities.smkx + kMouseOn + (decodesSgrMouse() ? kSgrMouseOn : "");
     painter_ = std::make_unique<ScreenPainter>(capabilities, unicode_);
-    open_ = true;
     enter();
 }
 
-TerminalDisplay::~TerminalDisplay() { close(); }
+TerminalDisplay::~TerminalDisplay()
+{
+    leave();
+    mousemask(0, nullptr);
+    endwin();
+    delscreen(screen_);
+    std::fclose(cursesOutput_);
+}
 
 void TerminalDisplay::enter()
 {
@@ -128,74 +153,21 @@ void TerminalDisplay::leave()
     ::tcsetattr(STDIN_FILENO, TCSANOW, &shellModes_);
 }
 
-void TerminalDisplay::close()
+void TerminalDisplay::resized() { resized_ = true; }
+
+void TerminalDisplay::suspend() { leave(); }
+
+void TerminalDisplay::resume() { enter(); }
+
+void TerminalDisplay::wait(int millis)
 {
-    if (!open_) return;
-    open_ = false;
-    leave();
-    mousemask(0, nullptr);
-    endwin();
-    delscreen(screen_);
-    screen_ = nullptr;
-    std::fclose(cursesOutput_);
-    cursesOutput_ = nullptr;
-    signals_.reset();
+    // The terminal taking a frame that waited for it wakes the wait too:
+    // the next pass draws what is new.
+    pollfd fds[3] = {{STDIN_FILENO, POLLIN, 0}, {signalWakeFd(), POLLIN, 0}, {output_->fd(), POLLOUT, 0}};
+    ::poll(fds, output_->pending() ? 3 : 2, millis);
 }
 
-std::int64_t TerminalDisplay::now()
-{
-    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start_).count();
-}
-
-void TerminalDisplay::serviceSignals()
-{
-    signals_->check();
-    if (signals_->takeResize()) resized_ = true;
-    if (signals_->takeStop()) {
-        leave();
-        signals_->stop();
-        enter();
-    }
-}
-
-void TerminalDisplay::poll(pc::Machine& machine)
-{
-    serviceSignals();
-    const auto t = now();
-    if (t - lastInput_ >= kInputMicros) {
-        lastInput_ = t;
-        readInput(machine);
-    }
-    if (t - lastPresent_ >= kFrameMicros) present(machine);
-}
-
-void TerminalDisplay::idle(pc::Machine& machine, std::int64_t until)
-{
-    serviceSignals();
-    present(machine);
-    if (readInput(machine)) return;
-    for (;;) {
-        const auto wait = until == pc::kNoDeadline ? -1 : std::max<std::int64_t>(until - now(), 0);
-        if (wait == 0) break;
-        const int timeout = wait < 0 ? -1 : static_cast<int>(std::min<std::int64_t>((wait + 999) / 1000, 1 << 30));
-        pollfd fds[3] = {{STDIN_FILENO, POLLIN, 0}, {signals_->wakeFd(), POLLIN, 0}, {output_->fd(), POLLOUT, 0}};
-        const bool writing = output_->pending();
-        const int ready = ::poll(fds, writing ? 3 : 2, timeout);
-        if (ready <= 0) break;
-        if (fds[1].revents) {
-            signals_->clearWake();
-            break;
-        }
-        if (fds[0].revents) break;
-        // The terminal took the frame that waited for it: draw what is new.
-        if (writing && fds[2].revents && output_->flush()) present(machine);
-    }
-    serviceSignals();
-    lastInput_ = now();
-    readInput(machine);
-}
-
-bool TerminalDisplay::readInput(pc::Machine& machine)
+bool TerminalDisplay::takeInput(pc::Machine& machine, std::int64_t)
 {
     bool delivered = false;
     for (;;) {
@@ -264,22 +236,12 @@ bool TerminalDisplay::handleMouse(pc::Machine& machine)
     const auto s = event.bstate;
     if (s & BUTTON4_PRESSED) machine.mouseMoved(0, -pc::Mouse::kMickeysPerRow);
     if (s & BUTTON5_PRESSED) machine.mouseMoved(0, pc::Mouse::kMickeysPerRow);
-    struct Button {
-        mmask_t pressed, released;
-        std::uint16_t bit;
-    };
-    static constexpr Button kButtons[] = {{BUTTON1_PRESSED, BUTTON1_RELEASED, pc::Mouse::kLeft},
-                                          {BUTTON3_PRESSED, BUTTON3_RELEASED, pc::Mouse::kRight},
-                                          {BUTTON2_PRESSED, BUTTON2_RELEASED, pc::Mouse::kMiddle}};
     bool pressed = false;
-    for (const auto& b : kButtons) {
-        if (s & b.pressed) {
-            buttons_ |= b.bit;
-            pressed = true;
-        }
-        if (s & b.released) buttons_ &= static_cast<std::uint16_t>(~b.bit);
+    for (int button = 1; button <= 3; ++button) {
+        if (BUTTON_PRESS(s, button)) pressed = buttons_.press(button) || pressed;
+        if (BUTTON_RELEASE(s, button)) buttons_.release(button);
     }
-    machine.mouseButtons(buttons_);
+    machine.mouseButtons(buttons_.mask());
     // A press is left for the program to see before its release is read.
     return !pressed;
 }
@@ -417,9 +379,8 @@ void TerminalDisplay::placeCursor()
     }
 }
 
-void TerminalDisplay::present(pc::Machine& machine)
+void TerminalDisplay::present(pc::Machine& machine, std::int64_t)
 {
-    lastPresent_ = now();
     // The terminal has not taken the last frame yet: this one waits.
     if (!output_->flush()) return;
     const bool resized = takeTerminalSize();

@@ -6,10 +6,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <poll.h>
 #include <thread>
 #include <unistd.h>
 
+#include "host/posix/host_threads.h"
 #include "host/sdl/sdl_part.h"
 #include "host/window/window_geometry.h"
 #include "host/window/window_keys.h"
@@ -19,8 +21,6 @@ namespace host::window {
 
 namespace {
 
-constexpr std::int64_t kFrameMicros = 20000;
-constexpr std::int64_t kInputMicros = 2000;
 // A PC mouse reports 40 times a second.
 constexpr std::int64_t kReportMicros = 25000;
 
@@ -55,6 +55,8 @@ struct WindowDisplay::Sdl {
     int pictureWidth = 0, pictureHeight = 0;
     int scaledWidth = 0, scaledHeight = 0;
     Uint32 wakeEvent = 0;
+    // The event a wait ended with, for the next pass to take.
+    std::optional<SDL_Event> waited;
     // Wakes SDL's event wait when a signal comes: signals do not.
     std::thread signalWatch;
     int stopWatch[2] = {-1, -1};
@@ -78,7 +80,7 @@ struct WindowDisplay::Sdl {
     void watchSignals(int wakeFd)
     {
         if (::pipe2(stopWatch, O_CLOEXEC) != 0) return;
-        signalWatch = std::thread([wakeFd, stop = stopWatch[0], type = wakeEvent] {
+        signalWatch = startHostThread([wakeFd, stop = stopWatch[0], type = wakeEvent] {
             pollfd fds[2] = {{wakeFd, POLLIN, 0}, {stop, POLLIN, 0}};
             while (::poll(fds, 2, -1) < 0) {}
             if (fds[0].revents & POLLIN) {
@@ -91,16 +93,17 @@ struct WindowDisplay::Sdl {
 };
 
 WindowDisplay::WindowDisplay(const WindowSettings& settings)
-    : settings_(settings),
+    : RealTimeLoop(GuardedSignals{}),
+      settings_(settings),
       fonts_(settings.fontFolder),
-      start_(std::chrono::steady_clock::now()),
       picture_(fonts_)
 {
     const bool driverChosen = set("SDL_VIDEODRIVER");
     if (!driverChosen && !set("DISPLAY") && !set("WAYLAND_DISPLAY")) {
         throw WindowUnavailable("no desktop to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)");
     }
-    signals_ = std::make_unique<SignalGuard>(std::string(), -1);
+    // The threads SDL starts for the desktop leave the signals to this one.
+    const BlockedSignals blocked;
     sdl_ = std::make_unique<Sdl>();
     if (!sdl_->video.ok()) throw WindowUnavailable("cannot open a window: " + sdl_->video.error());
     // Without a desktop SDL falls back to drawing where nobody sees it.
@@ -136,79 +139,46 @@ WindowDisplay::WindowDisplay(const WindowSettings& settings)
         throw WindowUnavailable(std::string("cannot open a window: ") + SDL_GetError());
     SDL_SetWindowMinimumSize(sdl_->window, 320, 240);
     sdl_->wakeEvent = SDL_RegisterEvents(1);
-    sdl_->watchSignals(signals_->wakeFd());
+    sdl_->watchSignals(signalWakeFd());
     SDL_StartTextInput();
 }
 
-WindowDisplay::~WindowDisplay()
-{
-    sdl_.reset();
-    signals_.reset();
-}
+WindowDisplay::~WindowDisplay() = default;
 
-std::int64_t WindowDisplay::now()
-{
-    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start_).count();
-}
-
-void WindowDisplay::poll(pc::Machine& machine)
-{
-    signals_->check();
-    const auto t = now();
-    if (t - lastInput_ >= kInputMicros) {
-        lastInput_ = t;
-        handleEvents(machine);
-    }
-    reportMotion(machine);
-    if (t - lastPresent_ >= kFrameMicros) present(machine);
-}
-
-void WindowDisplay::idle(pc::Machine& machine, std::int64_t until)
-{
-    signals_->check();
-    present(machine);
-    bool delivered = handleEvents(machine);
-    delivered = reportMotion(machine) || delivered;
-    while (!delivered) {
-        std::int64_t due = until;
-        if (picture_.blinks()) due = std::min(due, nextBlinkTurn(picture_.format().refreshHz, now()));
-        if (motionPending()) due = std::min(due, nextReport_);
-        SDL_Event event;
-        int got = 0;
-        if (due == pc::kNoDeadline) {
-            got = SDL_WaitEvent(&event);
-        } else {
-            const auto wait = std::max<std::int64_t>(due - now(), 0);
-            got = SDL_WaitEventTimeout(&event, static_cast<int>(std::min<std::int64_t>((wait + 999) / 1000, 1 << 30)));
-        }
-        signals_->check();
-        if (got) {
-            delivered = handleEvent(machine, event);
-            delivered = handleEvents(machine) || delivered;
-        }
-        delivered = reportMotion(machine) || delivered;
-        if (now() >= until) break;
-        present(machine);
-    }
-    lastInput_ = now();
-}
-
-bool WindowDisplay::handleEvents(pc::Machine& machine)
+bool WindowDisplay::takeInput(pc::Machine& machine, std::int64_t now)
 {
     bool delivered = false;
     SDL_Event event;
+    if (sdl_->waited) {
+        event = *sdl_->waited;
+        sdl_->waited.reset();
+        delivered = handleEvent(machine, event);
+    }
     while (SDL_PollEvent(&event)) delivered = handleEvent(machine, event) || delivered;
-    return delivered;
+    return reportMotion(machine, now) || delivered;
+}
+
+std::int64_t WindowDisplay::nextDue(std::int64_t now)
+{
+    std::int64_t due = pc::kNoDeadline;
+    if (picture_.blinks()) due = nextBlinkTurn(picture_.format().refreshHz, now);
+    if (motionPending()) due = std::min(due, nextReport_);
+    return due;
+}
+
+void WindowDisplay::wait(int millis)
+{
+    SDL_Event event;
+    const int got = millis == kUntilWoken ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, millis);
+    if (got) sdl_->waited = event;
 }
 
 bool WindowDisplay::handleEvent(pc::Machine& machine, const SDL_Event& event)
 {
     const bool dropText = dropNextText_;
     dropNextText_ = false;
-    if (event.type == sdl_->wakeEvent) {
-        signals_->check();
-        return false;
-    }
+    // A signal came: the next pass serves it.
+    if (event.type == sdl_->wakeEvent) return false;
     switch (event.type) {
     case SDL_QUIT: throw WindowClosed();
     case SDL_WINDOWEVENT:
@@ -264,16 +234,11 @@ bool WindowDisplay::handleEvent(pc::Machine& machine, const SDL_Event& event)
     }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
-        std::uint16_t bit = 0;
-        if (event.button.button == SDL_BUTTON_LEFT) bit = pc::Mouse::kLeft;
-        if (event.button.button == SDL_BUTTON_RIGHT) bit = pc::Mouse::kRight;
-        if (event.button.button == SDL_BUTTON_MIDDLE) bit = pc::Mouse::kMiddle;
-        if (bit == 0) return false;
-        if (event.type == SDL_MOUSEBUTTONDOWN)
-            buttons_ |= bit;
-        else
-            buttons_ &= static_cast<std::uint16_t>(~bit);
-        machine.mouseButtons(buttons_);
+        // SDL numbers the buttons as X11 does.
+        const bool known = event.type == SDL_MOUSEBUTTONDOWN ? buttons_.press(event.button.button)
+                                                             : buttons_.release(event.button.button);
+        if (!known) return false;
+        machine.mouseButtons(buttons_.mask());
         return true;
     }
     default: return false;
@@ -282,25 +247,22 @@ bool WindowDisplay::handleEvent(pc::Machine& machine, const SDL_Event& event)
 
 bool WindowDisplay::motionPending() const { return std::abs(motionX_) >= 1 || std::abs(motionY_) >= 1; }
 
-bool WindowDisplay::reportMotion(pc::Machine& machine)
+bool WindowDisplay::reportMotion(pc::Machine& machine, std::int64_t now)
 {
-    const auto t = now();
-    if (!motionPending() || t < nextReport_) return false;
+    if (!motionPending() || now < nextReport_) return false;
     const int right = static_cast<int>(motionX_), down = static_cast<int>(motionY_);
     // Fractions of a mickey wait for the next report.
     motionX_ -= right;
     motionY_ -= down;
     machine.mouseMoved(right, down);
-    nextReport_ = t + kReportMicros;
+    nextReport_ = now + kReportMicros;
     return true;
 }
 
-void WindowDisplay::present(pc::Machine& machine)
+void WindowDisplay::present(pc::Machine& machine, std::int64_t now)
 {
-    const auto t = now();
-    lastPresent_ = t;
     const auto changes = frame_.update(machine.video());
-    const auto phase = blinkPhaseAt(window::pictureFormat(frame_.geometry()).refreshHz, t);
+    const auto phase = blinkPhaseAt(window::pictureFormat(frame_.geometry()).refreshHz, now);
     if (!picture_.draw(frame_, changes, phase) && !recomposite_) return;
     const auto& format = picture_.format();
     auto& sdl = *sdl_;

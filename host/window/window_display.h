@@ -9,7 +9,6 @@
 // moment something is due, so an idle viewer costs next to no processor
 // time. Closing the window ends the program.
 
-#include <chrono>
 #include <cstdint>
 #include <exception>
 #include <filesystem>
@@ -19,12 +18,12 @@
 #include <vector>
 
 #include "host/frame/frame.h"
+#include "host/loop/held_buttons.h"
 #include "host/loop/lifecycle.h"
-#include "host/posix/host_signals.h"
+#include "host/loop/real_time_loop.h"
 #include "host/window/console_fonts.h"
 #include "host/window/picture.h"
 #include "pc/adapter.h"
-#include "pc/console.h"
 
 union SDL_Event;
 
@@ -54,7 +53,7 @@ struct Pixels {
     std::uint32_t at(int x, int y) const { return argb[static_cast<std::size_t>(y * width + x)]; }
 };
 
-class WindowDisplay : public pc::Console {
+class WindowDisplay : public RealTimeLoop {
 public:
     // Reads the fonts (FontUnavailable) and opens the window
     // (WindowUnavailable).
@@ -62,10 +61,6 @@ public:
     ~WindowDisplay() override;
     WindowDisplay(const WindowDisplay&) = delete;
     WindowDisplay& operator=(const WindowDisplay&) = delete;
-
-    std::int64_t now() override;
-    void poll(pc::Machine& machine) override;
-    void idle(pc::Machine& machine, std::int64_t until) override;
 
     // What the tests and benchmarks look at: the picture as scaled up by
     // whole multiples before the smooth scaling, the multiples, and the
@@ -82,31 +77,31 @@ public:
 private:
     struct Sdl;
 
-    // Returns whether any input reached the machine.
-    bool handleEvents(pc::Machine& machine);
+    bool takeInput(pc::Machine& machine, std::int64_t now) override;
+    void present(pc::Machine& machine, std::int64_t now) override;
+    // The blink's next turn, and the next mouse report.
+    std::int64_t nextDue(std::int64_t now) override;
+    void wait(int millis) override;
+
+    // Returns whether the event reached the machine.
     bool handleEvent(pc::Machine& machine, const SDL_Event& event);
     // Hands the gathered mouse motion to the driver when a report is due.
-    bool reportMotion(pc::Machine& machine);
+    bool reportMotion(pc::Machine& machine, std::int64_t now);
     bool motionPending() const;
-    void present(pc::Machine& machine);
     void composite();
 
     WindowSettings settings_;
     ConsoleFonts fonts_;
-    std::chrono::steady_clock::time_point start_;
-    std::unique_ptr<SignalGuard> signals_;
     std::unique_ptr<Sdl> sdl_;
     Frame frame_;
     Picture picture_;
     bool recomposite_ = true;
     std::uint64_t framesPresented_ = 0;
-    std::int64_t lastInput_ = -1000000;
-    std::int64_t lastPresent_ = -1000000;
     // Mouse motion in mickeys not yet reported, and when the next report
     // may go.
     double motionX_ = 0, motionY_ = 0;
     std::int64_t nextReport_ = 0;
-    std::uint16_t buttons_ = 0;
+    HeldButtons buttons_;
     bool dropNextText_ = false;
 };
 

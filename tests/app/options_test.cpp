@@ -13,7 +13,7 @@ TEST(Options, DefaultsToAVgaMachine)
     const auto parsed = app::parseOptions({});
     ASSERT_TRUE(parsed.options);
     EXPECT_EQ(parsed.options->adapter, pc::Adapter::Vga);
-    EXPECT_EQ(parsed.options->display, app::DisplayKind::Terminal);
+    EXPECT_EQ(parsed.options->display->name, "terminal");
     EXPECT_FALSE(parsed.options->help);
 }
 
@@ -23,14 +23,14 @@ TEST(Options, AdapterByNameInBothSpellings)
     EXPECT_EQ(app::parseOptions(words({"--adapter=ega-mono"})).options->adapter, pc::Adapter::EgaMono);
     EXPECT_EQ(app::parseOptions(words({"--display=headless", "--adapter", "mcga"})).options->adapter,
               pc::Adapter::Mcga);
-    EXPECT_EQ(app::parseOptions(words({"--display", "headless"})).options->display, app::DisplayKind::Headless);
+    EXPECT_EQ(app::parseOptions(words({"--display", "headless"})).options->display->name, "headless");
     EXPECT_EQ(app::parseOptions({}).options->drive, ".");
     EXPECT_EQ(app::parseOptions(words({"--drive", "/media/diskette"})).options->drive, "/media/diskette");
     EXPECT_EQ(app::parseOptions(words({"--drive=A"})).options->drive, "A");
     EXPECT_EQ(app::parseOptions({}).options->lpt1, "LPT1.PRN");
     EXPECT_EQ(app::parseOptions(words({"--lpt1", "|lp -d kantoor"})).options->lpt1, "|lp -d kantoor");
     EXPECT_EQ(app::parseOptions(words({"--lpt1=print.txt"})).options->lpt1, "print.txt");
-    EXPECT_EQ(app::parseOptions(words({"--display", "window"})).options->display, app::DisplayKind::Window);
+    EXPECT_EQ(app::parseOptions(words({"--display", "window"})).options->display->name, "window");
     EXPECT_TRUE(app::parseOptions(words({"--help"})).options->help);
     EXPECT_TRUE(app::parseOptions(words({"--version"})).options->version);
 }

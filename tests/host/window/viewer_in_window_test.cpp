@@ -8,7 +8,7 @@
 
 #include "app/speaker_output.h"
 #include "app/viewer_run.h"
-#include "app/window_run.h"
+#include "app/window_title.h"
 #include "harness/viewer_session.h"
 #include "host/sound/square_wave.h"
 #include "host/sound/wav_analysis.h"

@@ -1,7 +1,6 @@
-#include "app/window_run.h"
+#include "app/window_title.h"
 
-#include "app/viewer_run.h"
-#include "host/window/window_display.h"
+#include <system_error>
 
 namespace app {
 
@@ -12,14 +11,6 @@ std::string windowTitle(const Options& options)
     // "/media/diskette/" is the folder "/media/diskette".
     if (!folder.has_filename() && folder != folder.root_path()) folder = folder.parent_path();
     return "TAVO.DOC in " + folder.string() + " - tavodoc";
-}
-
-int runInWindow(const Options& options)
-{
-    return runOnHost(options, [&options] {
-        return std::make_unique<host::window::WindowDisplay>(
-            host::window::WindowSettings{options.adapter, windowTitle(options)});
-    });
 }
 
 }  // namespace app
