@@ -27,6 +27,10 @@ namespace {
 constexpr const char* kMouseOn = "\033[?1000h\033[?1003h";
 constexpr const char* kSgrMouseOn = "\033[?1006h";
 constexpr const char* kMouseOff = "\033[?1006l\033[?1003l\033[?1000l";
+// Focus reports, where the terminal gives them: losing the focus may lose
+// a mouse button's release.
+constexpr const char* kFocusOn = "\033[?1004h";
+constexpr const char* kFocusOff = "\033[?1004l";
 // Leaving must not wait long for a terminal that has stopped reading.
 constexpr std::chrono::milliseconds kLeaveLimit{50};
 constexpr char kCancel[] = "\x18";
@@ -87,7 +91,9 @@ TerminalDisplay::Found TerminalDisplay::findTerminal()
         throw TerminalUnavailable(e.what());
     }
     const auto& c = found.capabilities;
-    found.leaveText = kMouseOff + c.sgr0 + c.cnorm + c.rmkx + c.rmcup;
+    // Without an alternate screen the PC's last screen is cleared, as the
+    // PC clears it for its farewell, which then stands at the top.
+    found.leaveText = kFocusOff + (kMouseOff + c.sgr0) + c.cnorm + c.rmkx + (c.rmcup.empty() ? c.clear : c.rmcup);
     return found;
 }
 
@@ -124,7 +130,7 @@ TerminalDisplay::TerminalDisplay(Found found)
 
     const auto& capabilities = found.capabilities;
     depth_ = capabilities.setaf.empty() || capabilities.setab.empty() ? ColourDepth::None : depthOf(tigetnum("colors"));
-    enterText_ = capabilities.smcup + capabilities.smkx + kMouseOn + (decodesSgrMouse() ? kSgrMouseOn : "");
+    enterText_ = capabilities.smcup + capabilities.smkx + kMouseOn + (decodesSgrMouse() ? kSgrMouseOn : "") + kFocusOn;
     painter_ = std::make_unique<ScreenPainter>(capabilities, unicode_);
     enter();
 }
@@ -176,8 +182,13 @@ bool TerminalDisplay::takeInput(pc::Machine& machine, std::int64_t)
         if (kind == ERR) break;
         delivered = true;
         if (kind == KEY_CODE_YES && value == KEY_MOUSE) {
-            if (!handleMouse(machine)) break;
-        } else if (kind == KEY_CODE_YES) {
+            handleMouse(machine);
+            continue;
+        }
+        // A release the terminal lost (the pointer left it, a report was
+        // cut short) must not hold the program for ever: a key lets go.
+        releaseButtons(machine);
+        if (kind == KEY_CODE_YES) {
             handleKeyCode(machine, static_cast<int>(value));
         } else {
             handleCharacter(machine, static_cast<char32_t>(value));
@@ -209,6 +220,7 @@ void TerminalDisplay::handleCharacter(pc::Machine& machine, char32_t character)
         // ESC with a character right behind it is Alt with that character.
         wint_t next = 0;
         const int kind = wget_wch(stdscr, &next);
+        if (kind == OK && next == '[' && takeFocusReport()) return;
         if (kind == OK) {
             if (const auto alt = biosKeyForAlt(static_cast<char32_t>(next))) {
                 machine.keyPressed(*alt);
@@ -224,10 +236,28 @@ void TerminalDisplay::handleCharacter(pc::Machine& machine, char32_t character)
     if (const auto key = biosKeyForCharacter(character)) machine.keyPressed(*key);
 }
 
-bool TerminalDisplay::handleMouse(pc::Machine& machine)
+bool TerminalDisplay::takeFocusReport()
+{
+    // ESC [ I and ESC [ O: the terminal gained or lost the focus. Losing it
+    // may lose a button's release with it.
+    wint_t which = 0;
+    const int kind = wget_wch(stdscr, &which);
+    if (kind == OK && (which == 'I' || which == 'O')) return true;
+    if (kind == OK) unget_wch(static_cast<wchar_t>(which));
+    return false;
+}
+
+void TerminalDisplay::releaseButtons(pc::Machine& machine)
+{
+    if (buttons_.mask() == 0) return;
+    buttons_ = HeldButtons{};
+    machine.mouseButtons(0);
+}
+
+void TerminalDisplay::handleMouse(pc::Machine& machine)
 {
     MEVENT event;
-    if (getmouse(&event) != OK) return true;
+    if (getmouse(&event) != OK) return;
     if (mouseX_ >= 0)
         machine.mouseMoved((event.x - mouseX_) * pc::Mouse::kMickeysPerColumn,
                            (event.y - mouseY_) * pc::Mouse::kMickeysPerRow);
@@ -236,14 +266,14 @@ bool TerminalDisplay::handleMouse(pc::Machine& machine)
     const auto s = event.bstate;
     if (s & BUTTON4_PRESSED) machine.mouseMoved(0, -pc::Mouse::kMickeysPerRow);
     if (s & BUTTON5_PRESSED) machine.mouseMoved(0, pc::Mouse::kMickeysPerRow);
-    bool pressed = false;
+    // The PC's driver keeps a press for the program to see, so a release
+    // right behind it, in the same read, may go at once.
+    // ncurses may join the two into a click.
     for (int button = 1; button <= 3; ++button) {
-        if (BUTTON_PRESS(s, button)) pressed = buttons_.press(button) || pressed;
-        if (BUTTON_RELEASE(s, button)) buttons_.release(button);
+        const bool click = BUTTON_CLICK(s, button) || BUTTON_DOUBLE_CLICK(s, button) || BUTTON_TRIPLE_CLICK(s, button);
+        if ((BUTTON_PRESS(s, button) || click) && buttons_.press(button)) machine.mouseButtons(buttons_.mask());
+        if ((BUTTON_RELEASE(s, button) || click) && buttons_.release(button)) machine.mouseButtons(buttons_.mask());
     }
-    machine.mouseButtons(buttons_.mask());
-    // A press is left for the program to see before its release is read.
-    return !pressed;
 }
 
 int TerminalDisplay::terminalColour(int pcColour) const

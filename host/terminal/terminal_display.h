@@ -63,8 +63,10 @@ private:
     void leave();
     void handleKeyCode(pc::Machine& machine, int code);
     void handleCharacter(pc::Machine& machine, char32_t character);
-    // Returns false when the rest of the input should wait for the next read.
-    bool handleMouse(pc::Machine& machine);
+    void handleMouse(pc::Machine& machine);
+    // Takes the rest of a focus report after its ESC [, or leaves it.
+    bool takeFocusReport();
+    void releaseButtons(pc::Machine& machine);
     // Returns whether the terminal's size changed since the last frame.
     bool takeTerminalSize();
     void drawNotice(int rows);
