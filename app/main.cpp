@@ -7,6 +7,7 @@
 #include "app/headless_run.h"
 #include "app/options.h"
 #include "app/terminal_run.h"
+#include "app/version_text.h"
 #include "app/window_run.h"
 
 int main(int argc, char** argv)
@@ -23,7 +24,7 @@ int main(int argc, char** argv)
         return 0;
     }
     if (options.version) {
-        std::cout << "tavodoc " << TAVODOC_VERSION << '\n';
+        std::cout << app::versionText(TAVODOC_VERSION);
         return 0;
     }
     if (const auto problem = app::driveProblem(options.drive)) {

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <iostream>
 
+#include "app/print_problems.h"
 #include "app/speaker_output.h"
 #include "host/frame/screen_text.h"
 #include "host/posix/host_signals.h"
@@ -57,6 +58,8 @@ std::vector<std::string> runViewerOn(pc::Console& display, const pc::MachineConf
 
 int runOnHost(const Options& options, const std::function<std::unique_ptr<pc::Console>()>& open)
 {
+    if (refusesMissingQueue(options.lpt1, std::cerr)) return 2;
+    PrintProblems printing(std::cerr);
     int signal = 0;
     std::vector<std::string> farewell;
     try {
@@ -64,6 +67,7 @@ int runOnHost(const Options& options, const std::function<std::unique_ptr<pc::Co
         const auto display = open();
         SpeakerEnd end(speaker, *display);
         auto config = machineConfig(options);
+        printing.watch(*config.lpt1);
         config.startMicrosOfDay = localMicrosOfDay();
         config.speaker = speaker.sink();
         farewell = runViewerOn(*display, config);
