@@ -147,8 +147,9 @@ bool CupsConnection::write(std::string_view bytes)
 {
     if (!streaming_) return false;
     expectAnswer();
+    // libcups leaves no words of its own for a write that fails.
     return cupsWriteRequestData(http_->connection, bytes.data(), bytes.size()) == HTTP_STATUS_CONTINUE ||
-           failed(Failure::JobFailed);
+           failed(Failure::JobFailed, "the server stopped taking the job");
 }
 
 bool CupsConnection::finishJob()

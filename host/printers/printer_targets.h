@@ -3,6 +3,8 @@
 // a FIFO or device), piped to a command run with /bin/sh -c, or sent to a
 // CUPS queue. No target ever blocks the PC: a file, FIFO or pipe that takes
 // no bytes now says so, and a target is never opened in a way that waits.
+// Each target records why its jobs failed, for the reader, since the PC
+// can only say that they did.
 
 #include <filesystem>
 #include <functional>
