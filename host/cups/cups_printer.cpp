@@ -39,6 +39,8 @@ struct Job {
 struct CupsPrinter::Shared {
     std::string queue;
     std::string title;
+    // As libcups names it, found on the printer's thread.
+    std::string server;
 
     std::mutex mutex;
     std::condition_variable toWorker;
@@ -80,13 +82,13 @@ namespace {
 using Shared = CupsPrinter::Shared;
 using Failure = CupsConnection::Failure;
 
-std::string noAnswer() { return "the CUPS server " + CupsConnection::server() + " did not answer"; }
+std::string noAnswer(const std::string& server) { return "the CUPS server " + server + " did not answer"; }
 
 // The reader's words for what the server's last failed call said.
 std::string causeOf(const CupsConnection& server, const std::string& queue)
 {
     switch (server.failure()) {
-    case Failure::NoAnswer: return noAnswer();
+    case Failure::NoAnswer: return noAnswer(CupsConnection::server());
     case Failure::NoSuchQueue: return "the CUPS server has no queue '" + queue + "' (lpstat -e lists the queues)";
     case Failure::NoDefault: return "no default destination for 'cups:': " + server.failureWords();
     case Failure::Refused:
@@ -183,7 +185,9 @@ void work(const std::shared_ptr<Shared>& shared)
     };
     CupsConnection control(stop);
     CupsConnection jobs(stop);
+    const auto server = CupsConnection::server();
     std::unique_lock lock(s.mutex);
+    s.server = server;
     while (!s.stopping) {
         s.toWorker.wait(lock, [&s] { return s.workWaiting(); });
         if (s.stopping) break;
@@ -250,7 +254,7 @@ std::optional<std::uint8_t> CupsPrinter::status()
     }
     if (Clock::now() - s.statusAskedAt < CupsConnection::kAnswerTime) return std::nullopt;
     s.statusWanted = false;
-    s.record(noAnswer());
+    s.record(noAnswer(s.server));
     return kQueueNotAnswering;
 }
 
