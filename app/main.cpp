@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/options.h"
+#include "app/version_text.h"
 #include "app/viewer_run.h"
 
 int main(int argc, char** argv)
@@ -21,7 +22,7 @@ int main(int argc, char** argv)
         return 0;
     }
     if (options.version) {
-        std::cout << "tavodoc " << TAVODOC_VERSION << '\n';
+        std::cout << app::versionText(TAVODOC_VERSION);
         return 0;
     }
     if (const auto problem = app::driveProblem(options.drive)) {

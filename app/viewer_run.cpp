@@ -4,6 +4,7 @@
 #include <ctime>
 #include <iostream>
 
+#include "app/print_problems.h"
 #include "app/speaker_output.h"
 #include "host/frame/screen_text.h"
 #include "host/loop/lifecycle.h"
@@ -57,6 +58,8 @@ std::vector<std::string> runViewerOn(pc::Console& display, const pc::MachineConf
 
 int run(const Display& display, const Options& options, std::ostream& out)
 {
+    if (refusesMissingQueue(options.lpt1, std::cerr)) return 2;
+    PrintProblems printing(std::cerr);
     int signal = 0;
     std::vector<std::string> screen;
     try {
@@ -64,6 +67,7 @@ int run(const Display& display, const Options& options, std::ostream& out)
         const auto console = display.open(options);
         SpeakerEnd end(speaker, *console);
         auto config = machineConfig(options);
+        printing.watch(*config.lpt1);
         if (display.realTime) config.startMicrosOfDay = localMicrosOfDay();
         config.speaker = speaker.sink();
         screen = runViewerOn(*console, config);

@@ -22,11 +22,12 @@ pc::MachineConfig machineConfig(const Options& options);
 std::vector<std::string> runViewerOn(pc::Console& display, const pc::MachineConfig& config);
 // Runs the viewer on the display, which is opened once the speaker is
 // ready (a WAV file that cannot be made is still reported on a plain
-// terminal). Returns 2 when the display or the WAV file cannot be had and 0
-// when the reader switched the PC off; a host signal ends the process by
+// terminal). Returns 2 when the display, the WAV file or the CUPS queue
+// LPT1 names cannot be had and 0 when the reader switched the PC off; a host signal ends the process by
 // that signal once the display has given the screen back. Otherwise the
 // text the screen was left with goes to `out`: the farewell line, or what
-// a headless run shows at its first wait.
+// a headless run shows at its first wait. Why print jobs failed is told on
+// standard error as the run ends.
 int run(const Display& display, const Options& options, std::ostream& out);
 
 }  // namespace app

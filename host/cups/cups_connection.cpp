@@ -53,12 +53,21 @@ void CupsConnection::close()
 
 void CupsConnection::expectAnswer() { deadline_ = std::chrono::steady_clock::now() + kAnswerTime; }
 
+bool CupsConnection::failed(Failure failure, std::string words)
+{
+    failure_ = failure;
+    failureWords_ = words.empty() ? cupsLastErrorString() : std::move(words);
+    return false;
+}
+
+std::string CupsConnection::server() { return cupsServer(); }
+
 bool CupsConnection::open()
 {
     if (http_->connection) return true;
     http_->connection = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
                                      static_cast<int>(std::chrono::milliseconds(kAnswerTime).count()), nullptr);
-    if (!http_->connection) return false;
+    if (!http_->connection) return failed(Failure::NoAnswer);
     httpSetTimeout(
         http_->connection, kSilenceCheckSeconds,
         [](http_t*, void* self) -> int {
@@ -76,6 +85,7 @@ std::optional<std::string> CupsConnection::destination(const std::string& queue)
     expectAnswer();
     cups_dest_t* dest = cupsGetNamedDest(http_->connection, nullptr, nullptr);
     if (!dest) {
+        failed(cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND ? Failure::NoDefault : Failure::NoAnswer);
         close();
         return std::nullopt;
     }
@@ -94,11 +104,17 @@ std::optional<QueueReport> CupsConnection::report(const std::string& queue)
     expectAnswer();
     ipp_t* response = cupsDoRequest(http_->connection, request, "/");
     if (!response) {
+        failed(Failure::NoAnswer);
         close();  // the next question starts afresh
         return std::nullopt;
     }
     std::optional<QueueReport> report;
-    if (ippGetStatusCode(response) <= IPP_STATUS_OK_CONFLICTING) {
+    const auto status = ippGetStatusCode(response);
+    if (status == IPP_STATUS_ERROR_NOT_FOUND) {
+        failed(Failure::NoSuchQueue);
+    } else if (status > IPP_STATUS_OK_CONFLICTING) {
+        failed(Failure::Refused);
+    } else {
         report.emplace();
         if (auto* state = ippFindAttribute(response, "printer-state", IPP_TAG_ENUM))
             report->state = stateOf(ippGetInteger(state, 0));
@@ -119,19 +135,21 @@ bool CupsConnection::createJob(const std::string& queue, const std::string& titl
     if (!open()) return false;
     expectAnswer();
     job_ = cupsCreateJob(http_->connection, queue.c_str(), title.c_str(), 0, nullptr);
-    if (job_ == 0) return false;
+    if (job_ == 0) return failed(Failure::JobFailed);
     jobQueue_ = queue;
     expectAnswer();
     streaming_ = cupsStartDocument(http_->connection, queue.c_str(), job_, title.c_str(), CUPS_FORMAT_RAW, 1) ==
                  HTTP_STATUS_CONTINUE;
-    return streaming_;
+    return streaming_ || failed(Failure::JobFailed);
 }
 
 bool CupsConnection::write(std::string_view bytes)
 {
     if (!streaming_) return false;
     expectAnswer();
-    return cupsWriteRequestData(http_->connection, bytes.data(), bytes.size()) == HTTP_STATUS_CONTINUE;
+    // libcups leaves no words of its own for a write that fails.
+    return cupsWriteRequestData(http_->connection, bytes.data(), bytes.size()) == HTTP_STATUS_CONTINUE ||
+           failed(Failure::JobFailed, "the server stopped taking the job");
 }
 
 bool CupsConnection::finishJob()
@@ -140,20 +158,22 @@ bool CupsConnection::finishJob()
     streaming_ = false;
     expectAnswer();
     // A job the server does not hold stays known, so that it can be cancelled.
-    if (cupsFinishDocument(http_->connection, jobQueue_.c_str()) > IPP_STATUS_OK_CONFLICTING) return false;
+    if (cupsFinishDocument(http_->connection, jobQueue_.c_str()) > IPP_STATUS_OK_CONFLICTING)
+        return failed(Failure::JobFailed);
     ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printerUri(jobQueue_).c_str());
     ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job_);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "job-state");
     expectAnswer();
     ipp_t* response = cupsDoRequest(http_->connection, request, "/");
-    if (!response) return false;
+    if (!response) return failed(Failure::JobFailed);
     auto* state = ippFindAttribute(response, "job-state", IPP_TAG_ENUM);
     const bool held =
         ippGetStatusCode(response) <= IPP_STATUS_OK_CONFLICTING && state && accepted(ippGetInteger(state, 0));
     ippDelete(response);
-    if (held) job_ = 0;
-    return held;
+    if (!held) return failed(Failure::JobFailed, "the server did not keep the job");
+    job_ = 0;
+    return true;
 }
 
 void CupsConnection::cancelJob()

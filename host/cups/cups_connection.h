@@ -20,6 +20,11 @@ public:
     // How long the server may stay silent in one call before it is given up.
     static constexpr std::chrono::seconds kAnswerTime{3};
 
+    // Why the last call that failed did, as far as the call can tell: a
+    // job that fails says only that it did, and asking about its queue
+    // tells more.
+    enum class Failure { NoAnswer, NoSuchQueue, NoDefault, Refused, JobFailed };
+
     // `stop`, asked while the server is silent, gives a call up at once.
     explicit CupsConnection(std::function<bool()> stop);
     ~CupsConnection();
@@ -43,12 +48,22 @@ public:
     // Best effort: the job goes, whatever it has received.
     void cancelJob();
     bool hasJob() const { return job_ != 0; }
+    // The queue of the last job created.
+    const std::string& jobQueue() const { return jobQueue_; }
+
+    Failure failure() const { return failure_; }
+    // The server's or libcups's own words about it.
+    const std::string& failureWords() const { return failureWords_; }
+    // The server libcups is pointed at, as it names it.
+    static std::string server();
 
 private:
     struct Http;
     void close();
     // Starts the time the server has to answer the next call.
     void expectAnswer();
+    // Notes why the call failed, in libcups's words unless told otherwise.
+    bool failed(Failure failure, std::string words = {});
 
     std::function<bool()> stop_;
     std::unique_ptr<Http> http_;
@@ -56,6 +71,8 @@ private:
     std::string jobQueue_;
     int job_ = 0;
     bool streaming_ = false;
+    Failure failure_ = Failure::NoAnswer;
+    std::string failureWords_;
 };
 
 }  // namespace host

@@ -37,6 +37,8 @@ struct Job {
 struct CupsPrinter::Shared {
     std::string queue;
     std::string title;
+    // As libcups names it, found on the printer's thread.
+    std::string server;
 
     std::mutex mutex;
     std::condition_variable toWorker;
@@ -54,6 +56,15 @@ struct CupsPrinter::Shared {
     std::deque<std::shared_ptr<Job>> jobs;
     std::shared_ptr<Job> current;
 
+    // Why jobs and status questions failed, each cause once. A printer on
+    // its way out records none: its calls are given up on purpose.
+    std::vector<std::string> failures;
+    void record(std::string cause)
+    {
+        if (!stopping && std::find(failures.begin(), failures.end(), cause) == failures.end())
+            failures.push_back(std::move(cause));
+    }
+
     bool workWaiting() const
     {
         if (stopping || statusAsked > statusAnswered) return true;
@@ -67,17 +78,48 @@ struct CupsPrinter::Shared {
 namespace {
 
 using Shared = CupsPrinter::Shared;
+using Failure = CupsConnection::Failure;
 
-std::uint8_t askStatus(CupsConnection& server, const std::string& queue)
+std::string noAnswer(const std::string& server) { return "the CUPS server " + server + " did not answer"; }
+
+// The reader's words for what the server's last failed call said.
+std::string causeOf(const CupsConnection& server, const std::string& queue)
+{
+    switch (server.failure()) {
+    case Failure::NoAnswer: return noAnswer(CupsConnection::server());
+    case Failure::NoSuchQueue: return "the CUPS server has no queue '" + queue + "' (lpstat -e lists the queues)";
+    case Failure::NoDefault: return "no default destination for 'cups:': " + server.failureWords();
+    case Failure::Refused:
+    case Failure::JobFailed: break;
+    }
+    return "the CUPS queue '" + queue + "' said: " + server.failureWords();
+}
+
+struct StatusAnswer {
+    std::uint8_t status = kQueueNotAnswering;
+    std::string cause;  // why there is none
+};
+
+StatusAnswer askStatus(CupsConnection& server, const std::string& queue)
 {
     const auto name = server.destination(queue);
-    if (!name) return kQueueNotAnswering;
+    if (!name) return {kQueueNotAnswering, causeOf(server, queue)};
     const auto report = server.report(*name);
-    return report ? statusOfQueue(*report) : kQueueNotAnswering;
+    if (!report) return {kQueueNotAnswering, causeOf(server, *name)};
+    return {statusOfQueue(*report), {}};
+}
+
+// A job that failed says only that it did: whether its queue is still
+// there and the server still answers tells why, and otherwise the server's
+// words about the job.
+std::string causeOfJobFailure(const CupsConnection& jobs, CupsConnection& control, const std::string& queue)
+{
+    if (jobs.failure() != Failure::JobFailed || control.report(queue)) return causeOf(jobs, queue);
+    return causeOf(control, queue);
 }
 
 // One step for the job at the front; called and returns with the lock held.
-void serveJob(Shared& s, std::unique_lock<std::mutex>& lock, CupsConnection& server)
+void serveJob(Shared& s, std::unique_lock<std::mutex>& lock, CupsConnection& server, CupsConnection& control)
 {
     const auto job = s.jobs.front();
     if (job->cancelled) {
@@ -91,8 +133,10 @@ void serveJob(Shared& s, std::unique_lock<std::mutex>& lock, CupsConnection& ser
         lock.unlock();
         const auto name = server.destination(s.queue);
         const bool created = name && server.createJob(*name, s.title);
+        const auto cause = created ? std::string() : causeOfJobFailure(server, control, name.value_or(s.queue));
         lock.lock();
         if (!created) {
+            s.record(cause);
             job->failed = true;
             job->pending.clear();
             s.toPc.notify_all();
@@ -104,8 +148,10 @@ void serveJob(Shared& s, std::unique_lock<std::mutex>& lock, CupsConnection& ser
         const std::string chunk = job->pending.substr(0, size);
         lock.unlock();
         const bool written = server.write(chunk);
+        const auto cause = written ? std::string() : causeOfJobFailure(server, control, server.jobQueue());
         lock.lock();
         if (!written) {
+            s.record(cause);
             job->failed = true;
             job->pending.clear();
         } else if (!job->cancelled) {
@@ -117,8 +163,10 @@ void serveJob(Shared& s, std::unique_lock<std::mutex>& lock, CupsConnection& ser
     if (job->ending) {
         lock.unlock();
         const bool held = server.finishJob();
+        const auto cause = held ? std::string() : causeOfJobFailure(server, control, server.jobQueue());
         if (!held) server.cancelJob();
         lock.lock();
+        if (!held) s.record(cause);
         job->failed = !held;
         job->finished = true;
         s.jobs.pop_front();
@@ -135,21 +183,24 @@ void work(const std::shared_ptr<Shared>& shared)
     };
     CupsConnection control(stop);
     CupsConnection jobs(stop);
+    const auto server = CupsConnection::server();
     std::unique_lock lock(s.mutex);
+    s.server = server;
     while (!s.stopping) {
         s.toWorker.wait(lock, [&s] { return s.workWaiting(); });
         if (s.stopping) break;
         if (s.statusAsked > s.statusAnswered) {
             const auto asked = s.statusAsked;
             lock.unlock();
-            const auto status = askStatus(control, s.queue);
+            const auto answer = askStatus(control, s.queue);
             lock.lock();
+            if (!answer.cause.empty()) s.record(answer.cause);
             s.statusAnswered = asked;
-            s.statusByte = status;
+            s.statusByte = answer.status;
             s.toPc.notify_all();
             continue;
         }
-        serveJob(s, lock, jobs);
+        serveJob(s, lock, jobs, control);
     }
     const bool jobOpen = jobs.hasJob();
     lock.unlock();
@@ -196,6 +247,7 @@ std::optional<std::uint8_t> CupsPrinter::status()
     }
     if (Clock::now() - s.statusAskedAt < CupsConnection::kAnswerTime) return std::nullopt;
     s.statusWanted = false;
+    s.record(noAnswer(s.server));
     return kQueueNotAnswering;
 }
 
@@ -244,6 +296,20 @@ void CupsPrinter::abandonJob()
     s.current->pending.clear();
     s.current.reset();
     s.toWorker.notify_all();
+}
+
+std::function<std::vector<std::string>()> CupsPrinter::failures() const
+{
+    return [shared = shared_] {
+        std::lock_guard lock(shared->mutex);
+        return shared->failures;
+    };
+}
+
+bool cupsQueueIsMissing(const std::string& queue)
+{
+    CupsConnection server([] { return false; });
+    return !server.report(queue) && server.failure() == CupsConnection::Failure::NoSuchQueue;
 }
 
 }  // namespace host

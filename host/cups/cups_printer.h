@@ -10,9 +10,11 @@
 // it: it hands bytes over to a bounded buffer, and hears "not now" while
 // an answer is still on its way.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "pc/printer.h"
 
@@ -33,11 +35,20 @@ public:
     pc::Delivery send(std::string_view bytes) override;
     pc::JobEnd endJob() override;
     void abandonJob() override;
+    // Reads why jobs failed or the queue's state could not be had, in the
+    // reader's words: each cause once, in the order they came. The reader
+    // outlives the printer, for the causes to be told when all is over.
+    std::function<std::vector<std::string>()> failures() const;
 
     struct Shared;
 
 private:
     std::shared_ptr<Shared> shared_;
 };
+
+// Whether the server says it has no such queue. One that does not answer
+// says nothing: it may be there later. Waits for the answer, up to the
+// time a call may take.
+bool cupsQueueIsMissing(const std::string& queue);
 
 }  // namespace host

@@ -1,7 +1,9 @@
 #include "host/printers/printer_targets.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -16,21 +18,35 @@ namespace {
 constexpr std::uint8_t kCannotPrint = pc::kPrinterReady | pc::kPrinterIoError;
 constexpr std::uint8_t kNoAnswer = pc::kPrinterReady | pc::kPrinterTimeOut;
 
-// As much as a descriptor that never blocks takes now.
-pc::Delivery writeSome(int fd, std::string_view bytes)
-{
+struct Written {
     pc::Delivery delivery;
+    int error = 0;  // why it failed
+};
+
+// As much as a descriptor that never blocks takes now.
+Written writeSome(int fd, std::string_view bytes)
+{
+    Written written;
+    auto& delivery = written.delivery;
     while (delivery.taken < bytes.size()) {
         const auto n = ::write(fd, bytes.data() + delivery.taken, bytes.size() - delivery.taken);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
         if (n <= 0) {
             delivery.failed = true;
+            written.error = n < 0 ? errno : EIO;
             break;
         }
         delivery.taken += static_cast<std::size_t>(n);
     }
-    return delivery;
+    return written;
+}
+
+std::string inQuotes(const std::string& text) { return "'" + text + "'"; }
+
+void recordOnce(std::vector<std::string>& failures, std::string cause)
+{
+    if (std::find(failures.begin(), failures.end(), cause) == failures.end()) failures.push_back(std::move(cause));
 }
 
 // Opening a FIFO or device without waiting fails like this when nothing
@@ -39,6 +55,16 @@ bool nothingAnswers(int error) { return error == ENXIO || error == EAGAIN || err
 
 }  // namespace
 
+std::function<std::vector<std::string>()> FilePrinter::failures() const
+{
+    return [failures = failures_] { return *failures; };
+}
+
+void FilePrinter::cannotWrite(int error)
+{
+    recordOnce(*failures_, "cannot write to " + inQuotes(path_.string()) + ": " + std::strerror(error));
+}
+
 std::optional<std::uint8_t> FilePrinter::status()
 {
     if (fd_ >= 0) return pc::kPrinterReady;
@@ -46,7 +72,14 @@ std::optional<std::uint8_t> FilePrinter::status()
     if (::stat(path_.c_str(), &info) == 0) {
         const bool regular = S_ISREG(info.st_mode);
         const int fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-        if (fd < 0) return nothingAnswers(errno) && !regular ? kNoAnswer : kCannotPrint;
+        if (fd < 0 && nothingAnswers(errno) && !regular) {
+            recordOnce(*failures_, inQuotes(path_.string()) + " does not answer: " + std::strerror(errno));
+            return kNoAnswer;
+        }
+        if (fd < 0) {
+            cannotWrite(errno);
+            return kCannotPrint;
+        }
         // Closing a FIFO would end its reader's input: it is kept for the job.
         if (regular) {
             ::close(fd);
@@ -56,20 +89,28 @@ std::optional<std::uint8_t> FilePrinter::status()
         return pc::kPrinterReady;
     }
     const auto folder = path_.has_parent_path() ? path_.parent_path() : std::filesystem::path(".");
-    return ::access(folder.c_str(), W_OK | X_OK) == 0 ? pc::kPrinterReady : kCannotPrint;
+    if (::access(folder.c_str(), W_OK | X_OK) == 0) return pc::kPrinterReady;
+    cannotWrite(errno);
+    return kCannotPrint;
 }
 
 pc::Delivery FilePrinter::send(std::string_view bytes)
 {
     if (fd_ < 0) fd_ = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
-    if (fd_ < 0) return {0, true};
-    return writeSome(fd_, bytes);
+    if (fd_ < 0) {
+        cannotWrite(errno);
+        return {0, true};
+    }
+    const auto written = writeSome(fd_, bytes);
+    if (written.delivery.failed) cannotWrite(written.error);
+    return written.delivery;
 }
 
 pc::JobEnd FilePrinter::endJob()
 {
     if (fd_ < 0) return pc::JobEnd::Done;
     const bool closed = ::close(fd_) == 0;
+    if (!closed) cannotWrite(errno);
     fd_ = -1;
     return closed ? pc::JobEnd::Done : pc::JobEnd::Failed;
 }
@@ -79,15 +120,41 @@ void FilePrinter::abandonJob() { endJob(); }
 std::optional<std::uint8_t> PipePrinter::status()
 {
     if (fd_ >= 0) return pc::kPrinterReady;
-    return ::access("/bin/sh", X_OK) == 0 ? pc::kPrinterReady : kCannotPrint;
+    if (::access("/bin/sh", X_OK) == 0) return pc::kPrinterReady;
+    recordOnce(*failures_, std::string("/bin/sh cannot be run: ") + std::strerror(errno));
+    return kCannotPrint;
+}
+
+std::function<std::vector<std::string>()> PipePrinter::failures() const
+{
+    return [failures = failures_] { return *failures; };
+}
+
+void PipePrinter::cannotStart(int error)
+{
+    recordOnce(*failures_, "cannot start " + inQuotes(command_) + ": " + std::strerror(error));
+}
+
+void PipePrinter::endedWith(bool exited, int value)
+{
+    if (exited) {
+        recordOnce(*failures_, inQuotes(command_) + " exited with status " + std::to_string(value));
+    } else {
+        recordOnce(*failures_, inQuotes(command_) + " was ended by signal " + std::to_string(value) + " (" +
+                                   ::strsignal(value) + ")");
+    }
 }
 
 bool PipePrinter::start()
 {
     int ends[2];
-    if (::pipe2(ends, O_CLOEXEC) != 0) return false;
+    if (::pipe2(ends, O_CLOEXEC) != 0) {
+        cannotStart(errno);
+        return false;
+    }
     const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
     if (nowhere < 0) {
+        cannotStart(errno);
         ::close(ends[0]);
         ::close(ends[1]);
         return false;
@@ -109,9 +176,11 @@ bool PipePrinter::start()
         ::execl("/bin/sh", "sh", "-c", command_.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
     }
+    const int forkError = errno;
     ::close(ends[0]);
     ::close(nowhere);
     if (child_ < 0) {
+        cannotStart(forkError);
         ::close(ends[1]);
         return false;
     }
@@ -125,7 +194,15 @@ bool PipePrinter::start()
 pc::Delivery PipePrinter::send(std::string_view bytes)
 {
     if (fd_ < 0 && !start()) return {0, true};
-    return writeSome(fd_, bytes);
+    const auto written = writeSome(fd_, bytes);
+    if (written.delivery.failed) {
+        if (written.error == EPIPE) {
+            stoppedReading_ = true;
+        } else {
+            recordOnce(*failures_, "cannot write to " + inQuotes(command_) + ": " + std::strerror(written.error));
+        }
+    }
+    return written.delivery;
 }
 
 pc::JobEnd PipePrinter::endJob()
@@ -137,14 +214,29 @@ pc::JobEnd PipePrinter::endJob()
     const auto ended = ::waitpid(child_, &status, WNOHANG);
     if (ended == 0 || (ended < 0 && errno == EINTR)) return pc::JobEnd::NotYet;
     child_ = -1;
-    return ended > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? pc::JobEnd::Done : pc::JobEnd::Failed;
+    if (ended > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0) return pc::JobEnd::Done;
+    if (ended > 0 && WIFEXITED(status)) endedWith(true, WEXITSTATUS(status));
+    if (ended > 0 && WIFSIGNALED(status)) endedWith(false, WTERMSIG(status));
+    return pc::JobEnd::Failed;
 }
 
 void PipePrinter::abandonJob()
 {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
-    if (child_ > 0) reaper_.end(child_);
+    if (child_ > 0) {
+        // A command that stopped reading has usually ended, and its status
+        // says why; it is looked at, and left for the reaper to collect.
+        siginfo_t info{};
+        if (stoppedReading_ && ::waitid(P_PID, static_cast<id_t>(child_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+            info.si_pid == child_) {
+            endedWith(info.si_code == CLD_EXITED, info.si_status);
+        } else if (stoppedReading_) {
+            recordOnce(*failures_, inQuotes(command_) + " stopped reading the print job");
+        }
+        reaper_.end(child_);
+    }
+    stoppedReading_ = false;
     child_ = -1;
 }
 
@@ -155,6 +247,22 @@ std::shared_ptr<pc::PrinterTarget> printerTarget(const std::string& target, cons
     if (target.starts_with(kCupsPrefix))
         return std::make_shared<CupsPrinter>(target.substr(kCupsPrefix.size()), jobTitle);
     return std::make_shared<FilePrinter>(directory / target);
+}
+
+std::optional<std::string> missingCupsQueue(const std::string& target)
+{
+    if (!target.starts_with(kCupsPrefix)) return std::nullopt;
+    const auto queue = target.substr(kCupsPrefix.size());
+    if (queue.empty() || !cupsQueueIsMissing(queue)) return std::nullopt;
+    return queue;
+}
+
+std::function<std::vector<std::string>()> failuresOf(const pc::PrinterTarget& target)
+{
+    if (const auto* file = dynamic_cast<const FilePrinter*>(&target)) return file->failures();
+    if (const auto* pipe = dynamic_cast<const PipePrinter*>(&target)) return pipe->failures();
+    if (const auto* cups = dynamic_cast<const CupsPrinter*>(&target)) return cups->failures();
+    return [] { return std::vector<std::string>(); };
 }
 
 }  // namespace host

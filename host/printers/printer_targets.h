@@ -3,11 +3,16 @@
 // a FIFO or device), piped to a command run with /bin/sh -c, or sent to a
 // CUPS queue. No target ever blocks the PC: a file, FIFO or pipe that takes
 // no bytes now says so, and a target is never opened in a way that waits.
+// Each target records why its jobs failed, for the reader, since the PC
+// can only say that they did.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 #include "host/posix/group_reaper.h"
 #include "pc/printer.h"
@@ -30,10 +35,16 @@ public:
     pc::Delivery send(std::string_view bytes) override;
     pc::JobEnd endJob() override;
     void abandonJob() override;
+    // Reads why the file could not be written, with the system's reasons;
+    // the reader outlives the printer.
+    std::function<std::vector<std::string>()> failures() const;
 
 private:
+    void cannotWrite(int error);
+
     std::filesystem::path path_;
     int fd_ = -1;
+    std::shared_ptr<std::vector<std::string>> failures_ = std::make_shared<std::vector<std::string>>();
 };
 
 // Ready when the shell can be started. The command starts with the job, in
@@ -52,14 +63,22 @@ public:
     pc::Delivery send(std::string_view bytes) override;
     pc::JobEnd endJob() override;
     void abandonJob() override;
+    // Reads why jobs failed: the shell could not be run or the command not
+    // started, the command stopped reading, its exit status or signal; the
+    // reader outlives the printer.
+    std::function<std::vector<std::string>()> failures() const;
 
 private:
     bool start();
+    void cannotStart(int error);
+    void endedWith(bool exited, int value);
 
     std::string command_;
     pid_t child_ = -1;
     int fd_ = -1;
+    bool stoppedReading_ = false;
     GroupReaper reaper_;
+    std::shared_ptr<std::vector<std::string>> failures_ = std::make_shared<std::vector<std::string>>();
 };
 
 // "|COMMAND" pipes to the command; "cups:QUEUE" sends to a CUPS queue, and
@@ -68,5 +87,14 @@ private:
 // titles.
 std::shared_ptr<pc::PrinterTarget> printerTarget(const std::string& target, const std::filesystem::path& directory,
                                                  const std::string& jobTitle);
+
+// The queue of a "cups:QUEUE" target when the server says it has no such
+// queue; empty for any other target, and while the server does not answer.
+std::optional<std::string> missingCupsQueue(const std::string& target);
+
+// Reads why the jobs of a target made here failed, each cause once, in the
+// order they came, also once the target is gone; none for another kind of
+// target.
+std::function<std::vector<std::string>()> failuresOf(const pc::PrinterTarget& target);
 
 }  // namespace host

@@ -47,7 +47,7 @@ outside=$(grep -v '^\./usr/' <<<"$listing" || true)
 for file in ./usr/bin/tavodoc ./usr/share/man/man1/tavodoc.1.gz ./usr/share/tavodoc/examples/TAVO.DOC \
   ./usr/share/tavodoc/examples/TAVO.INH ./usr/share/applications/tavodoc.desktop \
   ./usr/share/icons/hicolor/scalable/apps/tavodoc.svg ./usr/share/doc/tavodoc/copyright \
-  ./usr/share/doc/tavodoc/changelog.gz; do
+  ./usr/share/doc/tavodoc/changelog.gz ./usr/share/lintian/overrides/tavodoc; do
   grep -qxF "$file" <<<"$listing" || fail "the package lacks $file"
 done
 
@@ -57,7 +57,13 @@ grep -qxF "Exec=/usr/bin/tavodoc --display window --drive /usr/share/tavodoc/exa
   fail "the packaged desktop entry does not start /usr/bin/tavodoc on /usr/share/tavodoc/examples:
 $entry"
 
-# lintian warns when run as root; its findings are what counts.
-lintian --fail-on error,warning --info "$deb" 2> >(grep -v 'running with root privileges' >&2) ||
-  fail "lintian finds errors or warnings in the package"
+# lintian warns when run as root; its findings are what counts. Its notes
+# are shown too: none may say the program lacks hardening, and an override
+# the package no longer needs goes.
+findings=$(lintian --fail-on error,warning --display-info "$deb" 2> >(grep -v 'running with root privileges' >&2)) ||
+  fail "lintian finds errors or warnings in the package:
+$findings"
+notes=$(grep -E ': (hardening-|unused-override|mismatched-override)' <<<"$findings" || true)
+[ -z "$notes" ] || fail "lintian notes:
+$notes"
 echo "$(basename "$deb"): $depends"

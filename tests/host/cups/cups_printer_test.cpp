@@ -1,9 +1,12 @@
 #include "host/cups/cups_printer.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
+#include <functional>
 #include <thread>
 
 #include "harness/printed_job.h"
@@ -17,6 +20,8 @@
 namespace {
 
 using host::QueueReport;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
 using testing_pc::expectedJob;
 using testing_pc::lines;
 using testing_pc::showsWithin;
@@ -74,6 +79,13 @@ TEST(QueueStatus, ReasonsAreMatchedWithoutTheirSuffix)
     EXPECT_EQ(host::reasonKeyword("paused"), "paused");
 }
 
+// The causes as the printer tells them, of the server the test started.
+std::string noAnswer() { return std::string("the CUPS server ") + std::getenv("CUPS_SERVER") + " did not answer"; }
+std::string noQueue(const std::string& queue)
+{
+    return "the CUPS server has no queue '" + queue + "' (lpstat -e lists the queues)";
+}
+
 // The status as the port reads it: asked again until the printer knows it.
 std::uint8_t statusOf(pc::PrinterTarget& printer)
 {
@@ -95,14 +107,15 @@ protected:
 
     ViewerSession& viewer(std::string queue, int documentLines)
     {
+        printer_ = std::make_shared<host::CupsPrinter>(std::move(queue), "TAVO.DOC");
         session_ = std::make_unique<ViewerSession>(
-            testing_pc::ViewerOptions{.files = {{"TAVO.DOC", lines(documentLines)}},
-                                      .lpt1 = std::make_shared<host::CupsPrinter>(std::move(queue), "TAVO.DOC")});
+            testing_pc::ViewerOptions{.files = {{"TAVO.DOC", lines(documentLines)}}, .lpt1 = printer_});
         session_->start();
         return *session_;
     }
 
     std::unique_ptr<PrivateCups> cups_;
+    std::shared_ptr<host::CupsPrinter> printer_;
     std::unique_ptr<ViewerSession> session_;
 };
 
@@ -116,6 +129,7 @@ TEST_F(CupsQueue, AJobArrivesByteForByteAsOneRawJobTitledAfterTheDocument)
     EXPECT_EQ(job.title, "TAVO.DOC");
     EXPECT_EQ(job.bytes, expectedJob(101, 100));
     EXPECT_TRUE(showsWithin(v, 25, 72, "  1"));
+    EXPECT_THAT(printer_->failures()(), IsEmpty());
 }
 
 TEST_F(CupsQueue, ADisabledQueueIsOffLineAndPrintsOnceEnabledAgain)
@@ -145,8 +159,11 @@ TEST_F(CupsQueue, AMissingQueueIsATimeOut)
     auto& v = viewer("no-such-queue", 10);
     v.press(keys::character('p'));
     ASSERT_TRUE(showsWithin(v, "Geen reactie: Time-out error."));
+    v.press(keys::Enter);
+    ASSERT_TRUE(showsWithin(v, "Geen reactie: Time-out error."));
     v.press(keys::Esc);
     EXPECT_TRUE(cups_->printed().empty());
+    EXPECT_THAT(printer_->failures()(), ElementsAre(noQueue("no-such-queue")));
 }
 
 TEST_F(CupsQueue, AServerThatDoesNotAnswerIsATimeOut)
@@ -157,6 +174,7 @@ TEST_F(CupsQueue, AServerThatDoesNotAnswerIsATimeOut)
     EXPECT_EQ(statusOf(printer), host::kQueueNotAnswering);
     cups_->thaw();
     EXPECT_TRUE(eventually([&] { return statusOf(printer) == kReady; }));
+    EXPECT_THAT(printer.failures()(), ElementsAre(noAnswer()));
 }
 
 TEST_F(CupsQueue, TheDefaultDestinationIsTheOneLibcupsFinds)
@@ -193,6 +211,7 @@ TEST_F(CupsQueue, TheServerStoppedInTheMiddleOfAJobIsAnErrorTheViewerSurvives)
     EXPECT_TRUE(showsWithin(v, 1, 28, "Uitleg voor het spel TAVO"));
     EXPECT_FALSE(v.ended());
     EXPECT_TRUE(cups_->printed().empty());
+    EXPECT_THAT(printer_->failures()(), ElementsAre(noAnswer()));
 }
 
 TEST_F(CupsQueue, EscLeavesOneJobThatEndsAtThePageBoundary)
@@ -211,6 +230,64 @@ TEST_F(CupsQueue, EscLeavesOneJobThatEndsAtThePageBoundary)
     ASSERT_TRUE(showsWithin(v, 1, 28, "Uitleg voor het spel TAVO"));
     ASSERT_TRUE(eventually([&] { return cups_->printed().size() == 1; }));
     EXPECT_EQ(cups_->printed().front().bytes, expectedJob(69, 200));
+    EXPECT_THAT(printer_->failures()(), IsEmpty());
 }
+
+TEST_F(CupsQueue, OnlyAQueueTheServerSaysItDoesNotHaveIsMissing)
+{
+    EXPECT_FALSE(host::cupsQueueIsMissing("tavo"));
+    EXPECT_TRUE(host::cupsQueueIsMissing("no-such-queue"));
+    cups_->stop();
+    EXPECT_FALSE(host::cupsQueueIsMissing("no-such-queue"));
+}
+
+// A job sent straight to the printer, and why it failed.
+struct JobFailure {
+    const char* name;
+    std::string queue;
+    std::function<void(PrivateCups&)> fault;
+    // The fault comes once the server holds the job, not before it starts.
+    bool duringTheJob;
+    std::function<std::string()> cause;
+};
+
+void PrintTo(const JobFailure& c, std::ostream* os) { *os << c.name; }
+
+class CupsJobFailure : public CupsQueue, public ::testing::WithParamInterface<JobFailure> {};
+
+TEST_P(CupsJobFailure, IsRecordedOnceInTheReadersWords)
+{
+    const auto& c = GetParam();
+    host::CupsPrinter printer(c.queue, "TAVO.DOC");
+    if (!c.duringTheJob) c.fault(*cups_);
+    for (int job = 0; job < 2; ++job) {
+        ASSERT_EQ(printer.send("Regel\r\n").taken, 7u);
+        if (c.duringTheJob && job == 0) {
+            ASSERT_TRUE(eventually([&] { return cups_->jobList().find("tavo-") != std::string::npos; }));
+            c.fault(*cups_);
+        }
+        pc::JobEnd end = pc::JobEnd::NotYet;
+        ASSERT_TRUE(eventually([&] { return (end = printer.endJob()) != pc::JobEnd::NotYet; }));
+        EXPECT_EQ(end, pc::JobEnd::Failed);
+        printer.abandonJob();
+    }
+    EXPECT_THAT(printer.failures()(), ElementsAre(c.cause()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Causes, CupsJobFailure,
+    ::testing::Values(
+        JobFailure{"QueueRemoved", "tavo", [](PrivateCups& cups) { cups.client("lpadmin -x tavo"); }, false,
+                   [] { return noQueue("tavo"); }},
+        JobFailure{"QueueRemovedDuringTheJob", "tavo", [](PrivateCups& cups) { cups.client("lpadmin -x tavo"); }, true,
+                   [] { return noQueue("tavo"); }},
+        JobFailure{
+            "QueueRejectsJobs", "tavo", [](PrivateCups& cups) { cups.client("cupsreject tavo"); }, false,
+            [] { return std::string("the CUPS queue 'tavo' said: Destination \"tavo\" is not accepting jobs."); }},
+        JobFailure{"ServerStopped", "tavo", [](PrivateCups& cups) { cups.stop(); }, false, noAnswer},
+        JobFailure{"ServerStoppedDuringTheJob", "tavo", [](PrivateCups& cups) { cups.stop(); }, true, noAnswer},
+        JobFailure{"NoDefaultDestination", "", [](PrivateCups&) {}, false,
+                   [] { return std::string("no default destination for 'cups:': No default destination."); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cups/cups.h>
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
@@ -84,6 +85,8 @@ PrivateCups::PrivateCups()
     if (hadHome_) savedHome_ = std::getenv("HOME");
     ::setenv("CUPS_SERVER", (root / "cups.sock").c_str(), 1);
     ::setenv("HOME", (root / "home").c_str(), 1);
+    // libcups keeps the server a thread first found: this one finds it anew.
+    cupsSetServer(nullptr);
 
     server_ = ::fork();
     if (server_ == 0) {
@@ -113,6 +116,7 @@ PrivateCups::~PrivateCups()
     stop();
     setOrUnset("CUPS_SERVER", hadServer_, savedServer_);
     setOrUnset("HOME", hadHome_, savedHome_);
+    cupsSetServer(nullptr);
 }
 
 bool PrivateCups::running() const { return std::filesystem::exists(dir_.path() / "cups.sock") && client("lpstat -r"); }

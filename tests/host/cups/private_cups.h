@@ -3,8 +3,9 @@
 // logs in a temporary folder, listening on a Unix socket there and nowhere
 // else. Its queues print through a small backend script that writes each
 // job's bytes and title to files. While it exists, libcups in this process
-// is pointed at it (CUPS_SERVER) and HOME is an empty folder, so no user's
-// lpoptions or client.conf can take part.
+// is pointed at it (CUPS_SERVER, on the thread that made it and on every
+// new one) and HOME is an empty folder, so no user's lpoptions or
+// client.conf can take part.
 
 #include <filesystem>
 #include <string>

@@ -1,0 +1,24 @@
+#include "app/print_problems.h"
+
+#include "host/printers/printer_targets.h"
+
+namespace app {
+
+bool refusesMissingQueue(const std::string& lpt1, std::ostream& err)
+{
+    const auto queue = host::missingCupsQueue(lpt1);
+    if (!queue) return false;
+    err << "tavodoc: --lpt1 " << lpt1 << ": the CUPS server has no queue '" << *queue
+        << "' (lpstat -e lists the queues)\n";
+    return true;
+}
+
+void PrintProblems::watch(const pc::PrinterTarget& lpt1) { failures_ = host::failuresOf(lpt1); }
+
+PrintProblems::~PrintProblems()
+{
+    if (!failures_) return;
+    for (const auto& cause : failures_()) err_ << "tavodoc: printing failed: " << cause << '\n';
+}
+
+}  // namespace app

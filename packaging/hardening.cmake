@@ -1,0 +1,49 @@
+# The program is built as Debian builds its own programs: with the hardening
+# flags dpkg-buildflags gives (fortified libc calls, stack protector,
+# read-only relocations bound at start-up), in every layer it is linked
+# from, so the package carries them. The build type keeps choosing the
+# optimisation and the debug information. Without dpkg-buildflags the
+# compiler's defaults stay.
+find_program(TAVODOC_DPKG_BUILDFLAGS dpkg-buildflags)
+
+function(tavodoc_buildflags variable name)
+  execute_process(
+    COMMAND ${CMAKE_COMMAND} -E env DEB_BUILD_MAINT_OPTIONS=hardening=+all ${TAVODOC_DPKG_BUILDFLAGS} --get ${name}
+    OUTPUT_VARIABLE flags OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+  separate_arguments(flags UNIX_COMMAND "${flags}")
+  list(FILTER flags EXCLUDE REGEX "^-(O|g|ffile-prefix-map=|fdebug-prefix-map=)")
+  set(${variable} ${flags} PARENT_SCOPE)
+endfunction()
+
+# Hardens `program` and every library of this project it links, directly
+# or through another.
+function(tavodoc_harden program)
+  if(NOT TAVODOC_DPKG_BUILDFLAGS)
+    return()
+  endif()
+  tavodoc_buildflags(cppflags CPPFLAGS)
+  tavodoc_buildflags(cxxflags CXXFLAGS)
+  tavodoc_buildflags(ldflags LDFLAGS)
+  set(seen "")
+  set(pending ${program})
+  while(pending)
+    list(POP_FRONT pending target)
+    if(NOT TARGET ${target} OR target IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${target})
+    get_target_property(imported ${target} IMPORTED)
+    if(imported)
+      continue()
+    endif()
+    get_target_property(type ${target} TYPE)
+    if(NOT type STREQUAL "INTERFACE_LIBRARY")
+      target_compile_options(${target} PRIVATE ${cppflags} ${cxxflags})
+      get_property(links TARGET ${target} PROPERTY LINK_LIBRARIES)
+      list(APPEND pending ${links})
+    endif()
+    get_property(interface TARGET ${target} PROPERTY INTERFACE_LINK_LIBRARIES)
+    list(APPEND pending ${interface})
+  endwhile()
+  target_link_options(${program} PRIVATE ${ldflags})
+endfunction()
