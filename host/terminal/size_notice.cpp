@@ -32,7 +32,10 @@ std::vector<std::string> sizeNotice(int needColumns, int needRows, int haveColum
 {
     std::ostringstream text;
     text << "Het venster is te klein. Nodig: " << needColumns << " x " << needRows << " tekens, nu: " << haveColumns
-         << " x " << haveRows << ". Maak het venster groter.";
+         << " x " << haveRows << ". Maak het venster groter";
+    // R takes the viewer back to 25 rows, which may fit.
+    if (needRows > 25 && haveColumns >= needColumns) text << " of druk op R voor 25 regels";
+    text << ".";
     return wrap(text.str(), haveColumns);
 }
 

@@ -204,16 +204,16 @@ void TerminalDisplay::handleKeyCode(pc::Machine& machine, int code)
         return;
     }
     if (isPrintScreenKey(code)) {
-        machine.printScreenPressed();
+        if (!showingNotice_) machine.printScreenPressed();
         return;
     }
-    if (const auto key = biosKeyForCursesKey(code)) machine.keyPressed(*key);
+    if (const auto key = biosKeyForCursesKey(code)) press(machine, *key);
 }
 
 void TerminalDisplay::handleCharacter(pc::Machine& machine, char32_t character)
 {
     if (isPrintScreenCharacter(character)) {
-        machine.printScreenPressed();
+        if (!showingNotice_) machine.printScreenPressed();
         return;
     }
     if (character == 27) {
@@ -223,17 +223,17 @@ void TerminalDisplay::handleCharacter(pc::Machine& machine, char32_t character)
         if (kind == OK && next == '[' && takeFocusReport()) return;
         if (kind == OK) {
             if (const auto alt = biosKeyForAlt(static_cast<char32_t>(next))) {
-                machine.keyPressed(*alt);
+                press(machine, *alt);
                 return;
             }
             unget_wch(static_cast<wchar_t>(next));
         } else if (kind == KEY_CODE_YES) {
-            machine.keyPressed(*biosKeyForCharacter(27));
+            press(machine, *biosKeyForCharacter(27));
             handleKeyCode(machine, static_cast<int>(next));
             return;
         }
     }
-    if (const auto key = biosKeyForCharacter(character)) machine.keyPressed(*key);
+    if (const auto key = biosKeyForCharacter(character)) press(machine, *key);
 }
 
 bool TerminalDisplay::takeFocusReport()
@@ -254,10 +254,23 @@ void TerminalDisplay::releaseButtons(pc::Machine& machine)
     machine.mouseButtons(0);
 }
 
+void TerminalDisplay::press(pc::Machine& machine, pc::BiosKey key)
+{
+    // Under the notice the reader sees nothing of the PC: only R, which
+    // takes the viewer back to fewer rows, gets through.
+    if (showingNotice_ && key.ascii != 'r' && key.ascii != 'R') return;
+    machine.keyPressed(key);
+}
+
 void TerminalDisplay::handleMouse(pc::Machine& machine)
 {
     MEVENT event;
     if (getmouse(&event) != OK) return;
+    if (showingNotice_) {
+        mouseX_ = event.x;
+        mouseY_ = event.y;
+        return;
+    }
     if (mouseX_ >= 0)
         machine.mouseMoved((event.x - mouseX_) * pc::Mouse::kMickeysPerColumn,
                            (event.y - mouseY_) * pc::Mouse::kMickeysPerRow);

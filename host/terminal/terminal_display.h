@@ -22,6 +22,7 @@
 #include "host/terminal/colours.h"
 #include "host/terminal/screen_painter.h"
 #include "host/terminal/terminal_output.h"
+#include "pc/keyboard.h"
 #include "pc/video.h"
 
 struct screen;
@@ -63,6 +64,7 @@ private:
     void leave();
     void handleKeyCode(pc::Machine& machine, int code);
     void handleCharacter(pc::Machine& machine, char32_t character);
+    void press(pc::Machine& machine, pc::BiosKey key);
     void handleMouse(pc::Machine& machine);
     // Takes the rest of a focus report after its ESC [, or leaves it.
     bool takeFocusReport();

@@ -107,6 +107,25 @@ TEST(ProgramInTerminal, APrintFilePastTheSizeLimitIsAFailedJob)
     expectFarewell(session, before);
 }
 
+TEST(ProgramInTerminal, UnderTheSizeNoticeOnlyRGetsThrough)
+{
+    VtermSession session(
+        SessionOptions{{TAVODOC_PROGRAM_PATH}, {{"TERM", "xterm-256color"}}, 40, 120, TAVODOC_EXAMPLES_DIR});
+    ASSERT_TRUE(session.waitForText("Regelnr:   1/237"));
+    session.character('r');
+    ASSERT_TRUE(session.waitForText("of druk op R voor 25 regels."));
+    // Esc and J, unseen under the notice, do not end the viewer.
+    session.key(VTERM_KEY_ESCAPE);
+    session.character('J');
+    session.settle();
+    session.character('r');
+    // Back at 25 rows: the redrawn counter shows the store's length.
+    ASSERT_TRUE(session.waitForText("Regelnr:   1/238"));
+    EXPECT_EQ(session.screenText().find("te klein"), std::string::npos);
+    EXPECT_EQ(session.screenText().find("Wilt U echt"), std::string::npos);
+    EXPECT_FALSE(session.waitExit(std::chrono::milliseconds(0)));
+}
+
 TEST(ProgramInTerminal, MissingDocumentIsReportedBeforeTheViewerLeaves)
 {
     TempDir dir;

@@ -381,9 +381,13 @@ TEST(TerminalDisplay, TooSmallTerminalShowsTheNoticeUntilItIsLargeEnough)
     ASSERT_TRUE(probe.waitForLog("ready"));
     ASSERT_TRUE(probe.session.waitForText("Het venster is te klein."));
     EXPECT_TRUE(probe.session.waitForText("Nodig: 80 x 25 tekens, nu: 70 x 20."));
-    // Keys still reach the program meanwhile.
+    // Only R reaches the program meanwhile.
     probe.session.character('k');
-    EXPECT_TRUE(probe.waitForLog("key 6B 25"));
+    probe.session.character('R');
+    EXPECT_TRUE(probe.waitForLog("key 52 13"));
+    // The k went before the R, so it would show by now.
+    const auto log = probe.log();
+    EXPECT_EQ(std::find(log.begin(), log.end(), "key 6B 25"), log.end());
     probe.session.resize(25, 80);
     EXPECT_TRUE(probe.session.waitFor([&] { return probe.session.rowText(5).find("BBBBB") != std::string::npos; }));
     probe.session.settle();

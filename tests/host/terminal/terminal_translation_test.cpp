@@ -155,6 +155,11 @@ TEST(SizeNotice, SaysWhatIsNeededAndWhatThereIs)
     }
     EXPECT_EQ(joined, "Het venster is te klein. Nodig: 80 x 25 tekens, nu: 70 x 20. Maak het venster groter. ");
     for (const auto& line : sizeNotice(80, 50, 12, 5)) EXPECT_LE(line.size(), 12u);
+    joined.clear();
+    for (const auto& line : sizeNotice(80, 50, 120, 40)) joined += line + " ";
+    EXPECT_EQ(joined,
+              "Het venster is te klein. Nodig: 80 x 50 tekens, nu: 120 x 40. Maak het venster groter of druk op R "
+              "voor 25 regels. ");
 }
 
 }  // namespace
