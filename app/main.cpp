@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/drive_opening.h"
 #include "app/headless_run.h"
 #include "app/options.h"
 #include "app/terminal_run.h"
@@ -17,7 +18,7 @@ int main(int argc, char** argv)
         std::cerr << "tavodoc: " << parsed.error << "\nTry 'tavodoc --help' for more information.\n";
         return 2;
     }
-    const auto& options = *parsed.options;
+    auto options = *parsed.options;
     if (options.help) {
         std::cout << app::usage();
         return 0;
@@ -26,21 +27,27 @@ int main(int argc, char** argv)
         std::cout << "tavodoc " << TAVODOC_VERSION << '\n';
         return 0;
     }
-    if (const auto problem = app::driveProblem(options.drive)) {
-        std::cerr << "tavodoc: " << *problem << '\n';
+    // drives: the PC's drive is made before any display starts.
+    host::drives::OpenedSource drive;
+    try {
+        drive = app::openDrive(options);
+    } catch (const host::drives::SourceError& e) {
+        std::cerr << "tavodoc: " << e.what() << '\n';
         return 2;
     }
+    options.pcDrive = drive.drive;
     // A print command that goes away, or a print file past the size limit
     // (ulimit -f), shows as a failed write, not a signal.
     std::signal(SIGPIPE, SIG_IGN);
     std::signal(SIGXFSZ, SIG_IGN);
     try {
+        int status = 1;
         switch (options.display) {
-        case app::DisplayKind::Headless: return app::runHeadless(options, std::cout);
-        case app::DisplayKind::Window: return app::runInWindow(options);
-        case app::DisplayKind::Terminal: return app::runInTerminal(options);
+        case app::DisplayKind::Headless: status = app::runHeadless(options, std::cout); break;
+        case app::DisplayKind::Window: status = app::runInWindow(options); break;
+        case app::DisplayKind::Terminal: status = app::runInTerminal(options); break;
         }
-        return 1;
+        return app::statusAfterRun(drive, status, std::cerr);  // drives
     } catch (const std::exception& e) {
         std::cerr << "tavodoc: " << e.what() << '\n';
         return 1;

@@ -33,6 +33,7 @@ pc::MachineConfig machineConfig(const Options& options)
     pc::MachineConfig config;
     config.adapter = options.adapter;
     config.directory = options.drive;
+    config.drive = options.pcDrive;  // drives: null leaves the folder above
     // A print file belongs to the reader, not to the PC's drive: relative
     // to the folder the program was started in. Jobs are titled after the
     // document they print.
