@@ -148,7 +148,7 @@ std::string usage()
            "  IMAGE            a FAT floppy or hard-disk image, or an ISO 9660 CD\n"
            "                   image:                        tavodoc kep12.img\n"
            "  ARCHIVE          a ZIP, LHA, 7-Zip, RAR, CAB or tar archive:\n"
-           "                                                 tavodoc kep12.zip SPEL\\SPEL.DOC\n"
+           "                                                 tavodoc kep12.zip 'SPEL\\SPEL.DOC'\n"
            "NAME is the document in a folder, image or archive, as a DOS path with\n"
            "\\ or / in any case (default TAVO.DOC).\n"
            "\n"
