@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "host/drives/archive_reader.h"
@@ -42,6 +43,25 @@ const char* unreadableArchiveFormat(const ByteSource& bytes)
     return nullptr;
 }
 
+// A ZIP archive's end record tells which part of a multi-volume archive
+// this is; one without it was cut short or is a part before the last.
+std::optional<std::string> zipVolumeProblem(const ByteSource& bytes)
+{
+    const bool zipStart = bytesAre(bytes, 0, "PK\x03\x04") || bytesAre(bytes, 0, "PK\x07\x08");
+    const std::uint64_t tail = std::min<std::uint64_t>(bytes.size(), 22 + 65535);
+    std::string end(static_cast<std::size_t>(tail), '\0');
+    if (!bytes.readAt(bytes.size() - tail, end.data(), end.size())) return std::nullopt;
+    const auto record = end.rfind("PK\x05\x06");
+    if (record == std::string::npos || record + 22 > end.size()) {
+        if (!zipStart) return std::nullopt;
+        return std::string("a ZIP archive without its end: cut short, or one part of a multi-volume archive");
+    }
+    const auto disk = static_cast<unsigned char>(end[record + 4]) | static_cast<unsigned char>(end[record + 5]) << 8;
+    if (disk != 0 || bytesAre(bytes, 0, "PK\x07\x08"))
+        return std::string("one part of a multi-volume ZIP archive, which tavodoc cannot read");
+    return std::nullopt;
+}
+
 bool startsLikeABootSector(const ByteSource& bytes)
 {
     std::array<std::uint8_t, 3> start{};
@@ -68,6 +88,7 @@ SourceKind kindOf(const std::filesystem::path& name, const std::shared_ptr<const
     if (hasPartitionTable(*bytes) && !fatParameters) return SourceKind::PartitionedDisk;
     if (const char* format = unreadableArchiveFormat(*bytes))
         throw SourceError(std::string("an ") + format + " archive, which tavodoc cannot read");
+    if (const auto problem = zipVolumeProblem(*bytes)) throw SourceError(*problem);
     if (fatParameters) return SourceKind::FatImage;
     try {
         ArchiveReader reader(bytes);
