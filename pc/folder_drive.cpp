@@ -39,6 +39,28 @@ private:
     std::FILE* file_;
 };
 
+// The entry of `folder` whose name is `name` in any case; an exact match
+// wins, then the first in the host's order of names.
+std::optional<std::filesystem::path> entryIgnoringCase(const std::filesystem::path& folder, const std::string& name,
+                                                       bool (*wanted)(const std::filesystem::path&))
+{
+    if (wanted(folder / name)) return folder / name;
+    std::error_code ec;
+    std::vector<std::filesystem::path> matches;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const auto candidate = it->path();
+        if (sameDosName(candidate.filename().string(), name) && wanted(candidate)) matches.push_back(candidate);
+    }
+    if (matches.empty()) return std::nullopt;
+    return *std::min_element(matches.begin(), matches.end());
+}
+
+bool isFolder(const std::filesystem::path& p)
+{
+    std::error_code ec;
+    return std::filesystem::is_directory(p, ec);
+}
+
 }  // namespace
 
 std::optional<std::filesystem::path> FolderDrive::find(std::string_view path) const
@@ -47,22 +69,21 @@ std::optional<std::filesystem::path> FolderDrive::find(std::string_view path) co
     std::replace(unixName.begin(), unixName.end(), '\\', '/');
     const auto slash = unixName.rfind('/');
     const std::string fileName = slash == std::string::npos ? unixName : unixName.substr(slash + 1);
-    const std::filesystem::path folder =
-        slash == std::string::npos ? folder_ : folder_ / std::filesystem::path(unixName.substr(0, slash + 1));
     if (fileName.empty()) return std::nullopt;
-
-    if (isOrdinaryFile(folder / fileName)) return folder / fileName;
-
-    std::error_code ec;
-    std::vector<std::filesystem::path> matches;
-    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const auto candidate = it->path();
-        if (sameDosName(candidate.filename().string(), fileName) && isOrdinaryFile(candidate)) {
-            matches.push_back(candidate);
+    std::filesystem::path folder = folder_;
+    if (slash != std::string::npos) {
+        const std::filesystem::path part(unixName.substr(0, slash + 1));
+        if (part.is_absolute()) folder = "/";
+        for (const auto& name : part.relative_path()) {
+            const auto step = name.string();
+            if (step.empty() || step == "." || step == "..") {
+                folder /= name;
+            } else {
+                folder = entryIgnoringCase(folder, step, isFolder).value_or(folder / name);
+            }
         }
     }
-    if (matches.empty()) return std::nullopt;
-    return *std::min_element(matches.begin(), matches.end());
+    return entryIgnoringCase(folder, fileName, isOrdinaryFile);
 }
 
 OpenedFile FolderDrive::open(std::string_view path)
@@ -71,7 +92,7 @@ OpenedFile FolderDrive::open(std::string_view path)
     if (!found) {
         std::error_code ec;
         return {nullptr, std::filesystem::exists(folder_ / std::string(path), ec) ? FileError::AccessDenied
-                                                                                   : FileError::NotFound};
+                                                                                  : FileError::NotFound};
     }
     errno = 0;
     std::FILE* file = std::fopen(found->c_str(), "rbe");  // e: close-on-exec

@@ -64,15 +64,17 @@ FatDrive::FatDrive(std::shared_ptr<const FatVolume> volume, pc::DosPath currentD
 {
 }
 
-std::optional<FatEntry> FatDrive::lookup(const pc::DosPath& path) const
+std::optional<FatEntry> FatDrive::lookup(const pc::DosPath& path, pc::DosPath* spelled) const
 {
     if (path.empty() || path.size() > kDeepestFolder) return std::nullopt;
     std::uint32_t folder = FatVolume::kRoot;
+    if (spelled) spelled->clear();
     for (std::size_t i = 0; i < path.size(); ++i) {
         const auto entries = volume_->directory(folder);
         const auto found = std::find_if(entries.begin(), entries.end(),
                                         [&](const FatEntry& e) { return pc::sameDosName(e.name, path[i]); });
         if (found == entries.end()) return std::nullopt;
+        if (spelled) spelled->push_back(found->name);
         if (i + 1 == path.size()) return *found;
         if (!found->isDirectory()) return std::nullopt;
         folder = found->firstCluster;

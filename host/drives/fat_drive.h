@@ -23,8 +23,9 @@ public:
     std::optional<std::filesystem::path> find(std::string_view path) const override;
     pc::OpenedFile open(std::string_view path) override;
 
-    // The entry a path from the root leads to; throws SourceError.
-    std::optional<FatEntry> lookup(const pc::DosPath& path) const;
+    // The entry a path from the root leads to; throws SourceError. Puts
+    // the names on the way in `spelled`, as the volume spells them.
+    std::optional<FatEntry> lookup(const pc::DosPath& path, pc::DosPath* spelled = nullptr) const;
     // Every ordinary file whose name ends in `extension`, in every folder,
     // as paths from the root; throws SourceError for a directory cycle.
     std::vector<pc::DosPath> filesEndingIn(std::string_view extension) const;

@@ -89,7 +89,8 @@ std::optional<std::string> geometryProblem(const Geometry& g)
     if (g.fats == 0 || g.fats > 4) return "the boot sector says " + number(g.fats) + " FATs";
     if (g.fatSectors == 0) return "the boot sector says the FAT has no sectors";
     if (g.totalSectors == 0) return "the boot sector says the volume has no sectors";
-    const std::uint64_t rootSectors = (std::uint64_t{g.rootEntries} * kEntryBytes + g.bytesPerSector - 1) / g.bytesPerSector;
+    const std::uint64_t rootSectors =
+        (std::uint64_t{g.rootEntries} * kEntryBytes + g.bytesPerSector - 1) / g.bytesPerSector;
     const std::uint64_t dataStart = g.reservedSectors + std::uint64_t{g.fats} * g.fatSectors + rootSectors;
     if (dataStart >= g.totalSectors) return "the boot sector leaves no room for data";
     return std::nullopt;
@@ -153,7 +154,11 @@ FatVolume::FatVolume(std::shared_ptr<const ByteSource> bytes)
 {
     auto geometry = geometryOfBootSector(firstSector(*bytes_));
     if (const auto problem = geometryProblem(geometry)) {
-        const auto floppy = floppyWithoutParameters(*bytes_);
+        // A boot sector with the signature of later DOS versions has its
+        // parameters wrong; only one without it may have none.
+        const auto sector = firstSector(*bytes_);
+        const bool hasSignature = sector[510] == 0x55 && sector[511] == 0xAA;
+        const auto floppy = hasSignature ? std::nullopt : floppyWithoutParameters(*bytes_);
         if (!floppy) throw SourceError(*problem);
         geometry = *floppy;
     }
@@ -164,8 +169,8 @@ FatVolume::FatVolume(std::shared_ptr<const ByteSource> bytes)
     fatLength_ = std::uint64_t{g.fatSectors} * g.bytesPerSector;
     rootStart_ = fatStart_ + fatLength_ * g.fats;
     rootEntries_ = g.rootEntries;
-    const std::uint64_t rootBytes = (std::uint64_t{g.rootEntries} * kEntryBytes + g.bytesPerSector - 1) /
-                                    g.bytesPerSector * g.bytesPerSector;
+    const std::uint64_t rootBytes =
+        (std::uint64_t{g.rootEntries} * kEntryBytes + g.bytesPerSector - 1) / g.bytesPerSector * g.bytesPerSector;
     dataStart_ = rootStart_ + rootBytes;
     const std::uint64_t clusters = (g.totalSectors * g.bytesPerSector - dataStart_) / clusterBytes_;
     if (clusters < 4085) {
@@ -266,7 +271,8 @@ std::vector<std::uint8_t> FatVolume::directoryBytes(std::uint32_t firstCluster) 
     std::uint32_t cluster = firstCluster == kRoot ? rootCluster_ : firstCluster;
     if (cluster < 2 || cluster > clusters_ + 1) throw SourceError("a directory starts past the end of the volume");
     for (std::uint64_t count = 1;; ++count) {
-        if (count > clusters_ || bytes.size() >= kMostDirectoryBytes) throw SourceError("a directory's FAT chain loops");
+        if (count > clusters_ || bytes.size() >= kMostDirectoryBytes)
+            throw SourceError("a directory's FAT chain loops");
         const auto at = bytes.size();
         bytes.resize(at + clusterBytes_);
         if (!readCluster(cluster, 0, reinterpret_cast<char*>(bytes.data() + at), clusterBytes_))

@@ -44,6 +44,20 @@ std::pair<pc::DosPath, std::string> split(pc::DosPath path)
     return {std::move(path), std::move(name)};
 }
 
+// Reads the start of a file the PC will read, so that a source that fails
+// there (a method the library cannot decode, an image cut short) says so
+// before the PC starts.
+void readStart(pc::DriveFile& file, const ReadTrouble& trouble)
+{
+    std::vector<char> start(kProbeBytes);
+    for (std::size_t got = 0; got < start.size();) {
+        const auto read = file.read(start.data() + got, start.size() - got);
+        if (read < 0) throw SourceError(trouble.first() ? *trouble.first() : "the source cannot be read");
+        if (read == 0) break;
+        got += static_cast<std::size_t>(read);
+    }
+}
+
 void refusePartition(const SourceRequest& request)
 {
     if (request.partition) throw SourceError("--partition is for a hard-disk image with a partition table");
@@ -82,8 +96,8 @@ OpenedSource openDocument(const std::filesystem::path& file, const SourceRequest
     opened.where = file.string();
     opened.document = name;
     opened.listDocuments = [folder] { return folderDocuments(folder); };
-    opened.drive = std::make_shared<DocumentNames>(std::make_shared<pc::FolderDrive>(folder), name,
-                                                   contentsNameFor(name));
+    opened.drive =
+        std::make_shared<DocumentNames>(std::make_shared<pc::FolderDrive>(folder), name, contentsNameFor(name));
     return opened;
 }
 
@@ -103,19 +117,28 @@ OpenedSource openImage(std::shared_ptr<ByteSource> bytes, bool partitioned, cons
         std::vector<std::string> names;
         for (const auto& path : FatDrive(volume, {}, trouble).filesEndingIn(".DOC"))
             names.push_back(pc::dosPathText(path));
+        std::sort(names.begin(), names.end());
         return names;
     };
     const std::string wanted = request.name.empty() ? DocumentNames::kDocument : request.name;
     const auto path = pc::resolveDosPath({}, wanted);
-    const auto entry = path ? root.lookup(*path) : std::nullopt;
+    pc::DosPath spelled;
+    const auto entry = path ? root.lookup(*path, &spelled) : std::nullopt;
     if (!entry || entry->isDirectory()) throw NoSuchDocument(noSuchDocument(wanted, where, listing()));
-    volume->checkChain(*entry);
-    auto [folder, name] = split(*path);
-    name = entry->name;
+    auto [folder, name] = split(spelled);
     auto contentsPath = folder;
     contentsPath.push_back(contentsNameFor(name));
+    const auto check = [&](const FatEntry& file, const pc::DosPath& at) {
+        volume->checkChain(file);
+        const auto opened = FatDrive(volume, {}, trouble).open(pc::dosPathText(at));
+        if (!opened.file) throw SourceError(pc::dosPathText(at) + " cannot be opened");
+        readStart(*opened.file, *trouble);
+    };
+    auto documentPath = folder;
+    documentPath.push_back(name);
+    check(*entry, documentPath);
     if (const auto contents = root.lookup(contentsPath); contents && !contents->isDirectory())
-        volume->checkChain(*contents);
+        check(*contents, contentsPath);
 
     OpenedSource opened;
     opened.trouble = trouble;
@@ -149,11 +172,7 @@ OpenedSource openArchive(std::shared_ptr<ByteSource> bytes, const SourceRequest&
     if (!member || !member->header.regular) throw NoSuchDocument(noSuchDocument(wanted, where, listing()));
     // The start of each file is read now, so that a method the library
     // cannot decode shows before the PC starts.
-    const auto check = [&](const ArchiveMember& m) {
-        const auto file = drive->openMember(m);
-        std::vector<char> start(kProbeBytes);
-        if (file->read(start.data(), start.size()) < 0 && trouble->first()) throw SourceError(*trouble->first());
-    };
+    const auto check = [&](const ArchiveMember& m) { readStart(*drive->openMember(m), *trouble); };
     check(*member);
     auto [folder, name] = split(member->path);
     auto contentsPath = folder;
