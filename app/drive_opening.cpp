@@ -1,6 +1,5 @@
 #include "app/drive_opening.h"
 
-
 namespace app {
 
 namespace {

@@ -79,8 +79,7 @@ ArchiveDrive::ArchiveDrive(std::shared_ptr<const ByteSource> bytes, std::shared_
     std::size_t nameBytes = 0;
     for (std::size_t position = 0; reader.next(header); ++position) {
         nameBytes += header.path.size();
-        if (position >= kMostMembers || nameBytes > kMostNameBytes)
-            throw SourceError("more members than a disk holds");
+        if (position >= kMostMembers || nameBytes > kMostNameBytes) throw SourceError("more members than a disk holds");
         auto path = memberPath(header.path);
         if (path.empty()) continue;
         members_.push_back({std::move(path), header, position});

@@ -20,18 +20,17 @@ ArchiveReader::ArchiveReader(std::shared_ptr<const ByteSource> bytes)
     if (!archive_) throw SourceError("out of memory");
     // Formats that libarchive reads by itself, from the archive's bytes
     // alone (mtree names files beside the archive, raw takes anything).
-    for (auto support : {archive_read_support_format_7zip, archive_read_support_format_ar,
-                         archive_read_support_format_cab, archive_read_support_format_cpio,
-                         archive_read_support_format_iso9660, archive_read_support_format_lha,
-                         archive_read_support_format_rar, archive_read_support_format_rar5,
-                         archive_read_support_format_tar, archive_read_support_format_xar,
-                         archive_read_support_format_zip_seekable}) {
+    for (auto support :
+         {archive_read_support_format_7zip, archive_read_support_format_ar, archive_read_support_format_cab,
+          archive_read_support_format_cpio, archive_read_support_format_iso9660, archive_read_support_format_lha,
+          archive_read_support_format_rar, archive_read_support_format_rar5, archive_read_support_format_tar,
+          archive_read_support_format_xar, archive_read_support_format_zip_seekable}) {
         support(archive_);
     }
-    for (auto support : {archive_read_support_filter_gzip, archive_read_support_filter_bzip2,
-                         archive_read_support_filter_xz, archive_read_support_filter_lzma,
-                         archive_read_support_filter_lzip, archive_read_support_filter_zstd,
-                         archive_read_support_filter_lz4, archive_read_support_filter_compress}) {
+    for (auto support :
+         {archive_read_support_filter_gzip, archive_read_support_filter_bzip2, archive_read_support_filter_xz,
+          archive_read_support_filter_lzma, archive_read_support_filter_lzip, archive_read_support_filter_zstd,
+          archive_read_support_filter_lz4, archive_read_support_filter_compress}) {
         support(archive_);
     }
     // A CD as DOS reads it through MSCDEX: the ISO 9660 names.

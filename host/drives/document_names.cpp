@@ -31,7 +31,7 @@ pc::OpenedFile DocumentNames::open(std::string_view path)
 {
     auto opened = drive_->open(behind(path));
     if (pc::sameDosName(path, kDocument)) {
-        outcome_ = opened.file                                 ? DocumentOutcome::Found
+        outcome_ = opened.file                               ? DocumentOutcome::Found
                    : opened.error == pc::FileError::NotFound ? DocumentOutcome::Missing
                                                              : DocumentOutcome::CannotOpen;
     }

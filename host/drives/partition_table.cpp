@@ -47,8 +47,18 @@ std::string hex(std::uint8_t type)
 bool Partition::isFat() const
 {
     switch (type) {
-    case 0x01: case 0x04: case 0x06: case 0x0B: case 0x0C: case 0x0E: case 0x11: case 0x14: case 0x16: case 0x1B:
-    case 0x1C: case 0x1E: return true;
+    case 0x01:
+    case 0x04:
+    case 0x06:
+    case 0x0B:
+    case 0x0C:
+    case 0x0E:
+    case 0x11:
+    case 0x14:
+    case 0x16:
+    case 0x1B:
+    case 0x1C:
+    case 0x1E: return true;
     default: return false;
     }
 }
@@ -90,8 +100,8 @@ std::vector<Partition> readPartitions(const ByteSource& disk)
             const auto entries = entriesAt(disk, at);
             if (!entries) throw SourceError("the chain of logical partitions leaves the disk");
             const auto& logical = (*entries)[0];
-            if (logical.type != 0) partitions.push_back({number, logical.type, at + logical.start * kSector,
-                                                         logical.sectors * kSector});
+            if (logical.type != 0)
+                partitions.push_back({number, logical.type, at + logical.start * kSector, logical.sectors * kSector});
             const auto& link = (*entries)[1];
             if (!isExtended(link.type) || link.start == 0) break;
             at = *extended + link.start * kSector;

@@ -79,8 +79,8 @@ SourceKind kindOf(const std::filesystem::path& name, const std::shared_ptr<const
 {
     const auto extension = lowerExtension(name);
     const bool namedImage = oneOf(extension, {".img", ".ima", ".dsk", ".vfd", ".flp", ".hdd", ".iso"});
-    const bool namedArchive = oneOf(extension, {".zip", ".lzh", ".lha", ".7z", ".rar", ".cab", ".tar", ".tgz",
-                                                ".gz", ".bz2", ".xz", ".arj", ".zoo", ".ace", ".arc"});
+    const bool namedArchive = oneOf(extension, {".zip", ".lzh", ".lha", ".7z", ".rar", ".cab", ".tar", ".tgz", ".gz",
+                                                ".bz2", ".xz", ".arj", ".zoo", ".ace", ".arc"});
 
     if (isIso9660(*bytes)) return SourceKind::Archive;
     const bool fatParameters = bytes->size() >= 512 && !bootSectorProblem(*bytes);

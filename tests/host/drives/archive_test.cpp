@@ -61,7 +61,9 @@ TEST_P(Formats, TheDocumentInsideIsTavoDocAndItsContentsTavoInh)
     if (std::string(GetParam().command).empty()) {
         dir.write(GetParam().file, testing_drives::lhaArchive(kFiles));
     } else {
-        testing_drives::packWith(dir.path(), std::string(GetParam().command) + " " + shellQuoted(archive), kFiles);
+        const bool iso = std::string(GetParam().name) == "iso";
+        testing_drives::packWith(dir.path(), std::string(GetParam().command) + " " + shellQuoted(archive), kFiles,
+                                 !iso);
     }
     auto inside = host::drives::openSource({archive, "spel\\SPEL.DOC", std::nullopt});
     EXPECT_EQ(readAll(*inside.drive, "TAVO.DOC"), (std::vector<std::string>{"Spel", "Regel 2"}));

@@ -98,13 +98,14 @@ void copyInto(const std::filesystem::path& image, std::uint64_t offset, const st
     std::filesystem::remove_all(staging);
 }
 
-void packWith(const std::filesystem::path& folder, const std::string& command, const std::vector<DosFile>& files)
+void packWith(const std::filesystem::path& folder, const std::string& command, const std::vector<DosFile>& files,
+              bool paths)
 {
     const auto staging = folder / "files";
     writeFiles(staging, files);
-    std::string paths;
-    for (const auto& f : files) paths += " " + shellQuoted(f.path);
-    run("cd " + shellQuoted(staging) + " && " + command + paths);
+    std::string named = paths ? "" : " .";
+    for (const auto& f : files) named += paths ? " " + shellQuoted(f.path) : "";
+    run("cd " + shellQuoted(staging) + " && " + command + named);
 }
 
 std::string lhaArchive(const std::vector<DosFile>& files)

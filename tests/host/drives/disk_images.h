@@ -27,9 +27,11 @@ void makeFatImage(const std::filesystem::path& image, int kilobytes, const std::
                   const std::string& options = "");
 // Copies the files into the FAT volume at `offset` of a disk image.
 void copyInto(const std::filesystem::path& image, std::uint64_t offset, const std::vector<DosFile>& files);
-// The files written to `folder`, then packed there by `command` (run in
-// that folder with the files' paths after it).
-void packWith(const std::filesystem::path& folder, const std::string& command, const std::vector<DosFile>& files);
+// The files written to `folder`, then packed there by `command`, run in
+// that folder with the files' paths after it, or with "." when `paths` is
+// false (mkisofs puts the files it is given in the root).
+void packWith(const std::filesystem::path& folder, const std::string& command, const std::vector<DosFile>& files,
+              bool paths = true);
 // An LHA archive of stored (-lh0-) members with level-0 headers, as the
 // DOS LHA wrote them, "\" in their paths.
 std::string lhaArchive(const std::vector<DosFile>& files);
