@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "host/drives/printable.h"
 #include "host/drives/source_error.h"
 
 namespace host::drives {
@@ -61,15 +62,6 @@ private:
 
 }  // namespace
 
-std::string printableName(std::string_view name)
-{
-    std::string shown(name);
-    for (auto& c : shown) {
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
-    }
-    return shown;
-}
-
 ArchiveDrive::ArchiveDrive(std::shared_ptr<const ByteSource> bytes, std::shared_ptr<ReadTrouble> trouble)
     : bytes_(std::move(bytes)),
       trouble_(std::move(trouble))
@@ -106,7 +98,7 @@ std::optional<ArchiveMember> ArchiveDrive::lookup(const pc::DosPath& path) const
 
 std::unique_ptr<pc::DriveFile> ArchiveDrive::openMember(const ArchiveMember& member) const
 {
-    const auto name = pc::dosPathText(member.path);
+    const auto name = printableName(pc::dosPathText(member.path));
     if (member.header.encrypted) throw SourceError(name + " is encrypted");
     auto reader = std::make_unique<ArchiveReader>(bytes_);
     MemberHeader header;

@@ -46,7 +46,4 @@ private:
     pc::DosPath currentDirectory_;
 };
 
-// A member's stored name with control bytes shown as "?", for messages.
-std::string printableName(std::string_view name);
-
 }  // namespace host::drives

@@ -4,6 +4,7 @@
 #include <archive_entry.h>
 #include <cstdio>
 
+#include "host/drives/printable.h"
 #include "host/drives/source_error.h"
 
 namespace host::drives {
@@ -116,7 +117,7 @@ std::ptrdiff_t ArchiveReader::read(char* buffer, std::size_t size)
 std::string ArchiveReader::error() const
 {
     const char* reason = archive_error_string(archive_);
-    return reason ? reason : "the archive cannot be read";
+    return printableName(reason ? reason : "the archive cannot be read");
 }
 
 bool ArchiveReader::recognised() const { return archive_format(archive_) != 0; }

@@ -87,9 +87,8 @@ std::optional<FatEntry> FatDrive::lookupHere(std::string_view path, pc::DosPath&
     failed = false;
     const auto resolved = pc::resolveDosPath(currentDirectory_, path);
     if (!resolved) return std::nullopt;
-    where = *resolved;
     try {
-        return lookup(*resolved);
+        return lookup(*resolved, &where);
     } catch (const SourceError& e) {
         trouble_->note(e.what());
         failed = true;
@@ -103,7 +102,6 @@ std::optional<std::filesystem::path> FatDrive::find(std::string_view path) const
     bool failed = false;
     const auto entry = lookupHere(path, where, failed);
     if (!entry || !entry->isOrdinaryFile()) return std::nullopt;
-    where.back() = entry->name;
     return std::filesystem::path(pc::dosPathText(where));
 }
 

@@ -32,7 +32,8 @@ public:
     const FatVolume& volume() const { return *volume_; }
 
 private:
-    // `failed` is set when the volume could not be read on the way.
+    // `where` gets the path as the volume spells it; `failed` is set when
+    // the volume could not be read on the way.
     std::optional<FatEntry> lookupHere(std::string_view path, pc::DosPath& where, bool& failed) const;
 
     std::shared_ptr<const FatVolume> volume_;

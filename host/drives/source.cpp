@@ -7,6 +7,7 @@
 #include "host/drives/byte_source.h"
 #include "host/drives/fat_drive.h"
 #include "host/drives/partition_table.h"
+#include "host/drives/printable.h"
 #include "host/drives/source_error.h"
 #include "host/drives/source_kind.h"
 #include "pc/dos_path.h"
