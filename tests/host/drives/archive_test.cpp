@@ -60,6 +60,7 @@ TEST_P(Formats, TheDocumentInsideIsTavoDocAndItsContentsTavoInh)
     const auto archive = dir.path() / GetParam().file;
     if (std::string(GetParam().command).empty()) {
         dir.write(GetParam().file, testing_drives::lhaArchive(kFiles));
+        testing_drives::run("lha t " + shellQuoted(archive));  // lhasa takes it for an LHA archive
     } else {
         const bool iso = std::string(GetParam().name) == "iso";
         testing_drives::packWith(dir.path(), std::string(GetParam().command) + " " + shellQuoted(archive), kFiles,
