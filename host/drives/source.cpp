@@ -77,7 +77,9 @@ OpenedSource openFolder(const std::filesystem::path& folder, const SourceRequest
                                                        DocumentNames::kDocument, DocumentNames::kContents);
         return opened;
     }
-    const auto found = pc::FolderDrive(folder).find(request.name);
+    // NAME stays inside the folder, as a path on a drive stays on it.
+    const auto path = pc::resolveDosPath({}, request.name);
+    const auto found = path ? pc::FolderDrive(folder).find(pc::dosPathText(*path)) : std::nullopt;
     if (!found) throw NoSuchDocument(noSuchDocument(request.name, opened.where, folderDocuments(folder)));
     const auto name = found->filename().string();
     opened.document = request.name;

@@ -54,6 +54,9 @@ TEST(DocumentOfAnyName, ANameGoesWithAFolderNotWithADocument)
     dir.write("kep/verhaal.doc", "verhaal\r\n");
     auto named = host::drives::openSource({dir.path(), "KEP/VERHAAL.DOC", std::nullopt});
     EXPECT_EQ(firstLine(*named.drive, "TAVO.DOC"), "verhaal");
+    EXPECT_THROW(host::drives::openSource({dir.path() / "kep", "..\\SPEL.DOC", std::nullopt}),
+                 host::drives::NoSuchDocument)
+        << "a NAME does not leave its folder";
     try {
         host::drives::openSource({dir.path(), "NIETS.DOC", std::nullopt});
         ADD_FAILURE() << "a missing NAME opened";
