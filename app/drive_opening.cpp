@@ -29,10 +29,17 @@ int statusAfterRun(const host::drives::OpenedSource& drive, int status, std::ost
         return 2;
     }
     switch (drive.drive->outcome()) {
-    case host::drives::DocumentOutcome::Missing:
-        err << "tavodoc: " << host::drives::noSuchDocument(drive.document, drive.where, drive.listDocuments()) << "; "
-            << kHint << '\n';
+    case host::drives::DocumentOutcome::Missing: {
+        std::vector<std::string> documents;
+        try {
+            documents = drive.listDocuments();
+        } catch (const host::drives::SourceError&) {
+            // The line says what was missing all the same.
+        }
+        err << "tavodoc: " << host::drives::noSuchDocument(drive.document, drive.where, documents) << "; " << kHint
+            << '\n';
         return 1;
+    }
     case host::drives::DocumentOutcome::CannotOpen:
         err << "tavodoc: " << drive.document << " in " << drive.where << " cannot be opened; " << kHint << '\n';
         return 1;

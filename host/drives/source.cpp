@@ -96,7 +96,7 @@ OpenedSource openDocument(const std::filesystem::path& file, const SourceRequest
     const auto name = file.filename().string();
     OpenedSource opened;
     opened.trouble = std::make_shared<ReadTrouble>();
-    opened.where = file.string();
+    opened.where = folder.string();
     opened.document = name;
     opened.listDocuments = [folder] { return folderDocuments(folder); };
     opened.drive =

@@ -186,6 +186,15 @@ INSTANTIATE_TEST_SUITE_P(
                         return d.path() / "a.zip";
                     },
                     "one part of a multi-volume ZIP archive, which tavodoc cannot read"},
+        RefusedCase{"seven_zip_cut_short",
+                    [](const TempDir& d) {
+                        testing_drives::packWith(d.path(), "bsdtar --format 7zip -cf " + shellQuoted(d.path() / "a.7z"),
+                                                 {{"TAVO.DOC", kText}});
+                        return d.write("a.7z", testing_drives::slurp(d.path() / "a.7z").substr(0, 40));
+                    },
+                    "a 7-Zip archive without its end: cut short, or one part of a multi-volume archive"},
+        RefusedCase{"a_later_volume", [](const TempDir& d) { return d.write("kep.7z.002", kText); },
+                    "one part of a multi-volume archive, which tavodoc cannot read"},
         RefusedCase{"parent_path",
                     [](const TempDir& d) {
                         testing_drives::packWith(
