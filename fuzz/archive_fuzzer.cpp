@@ -1,5 +1,5 @@
-// A fuzzed archive or CD image read as the PC's drive through libarchive.
-// It is refused with one printable line, or no member's path leaves the
+// A fuzzed archive or CD image read as the PC's drive through libarchive,
+// after it has been told apart from images and documents. It is refused with one printable line, or no member's path leaves the
 // archive, every file member is found again by its path in any case, and
 // reading one gives no more than the PC asks for and ends at its end or at
 // an error the run notes.
@@ -12,6 +12,7 @@
 #include "drive_checks.h"
 #include "host/drives/archive_drive.h"
 #include "host/drives/source_error.h"
+#include "host/drives/source_kind.h"
 
 namespace {
 
@@ -33,6 +34,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::uint64_t pieces = 0;
     for (int i = 0; i < 8; ++i) pieces = pieces << 8 | data[i];
     const auto bytes = host::drives::memoryBytes(std::string(reinterpret_cast<const char*>(data + 8), size - 8));
+    // What the bytes are taken for: a refusal names a format or a part.
+    try {
+        host::drives::kindOf("fuzzed", bytes);
+    } catch (const host::drives::SourceError& e) {
+        fuzz::checkRefusal(e.what());
+    }
     auto trouble = std::make_shared<host::drives::ReadTrouble>();
     std::unique_ptr<host::drives::ArchiveDrive> drive;
     try {
