@@ -85,6 +85,7 @@ INSTANTIATE_TEST_SUITE_P(Archives, Formats,
                                            FormatCase{"tar_gz", "kep.tgz", "bsdtar -czf"},
                                            FormatCase{"tar_xz", "kep.tar.xz", "bsdtar -cJf"},
                                            FormatCase{"cpio", "kep.cpio", "bsdtar --format cpio -cf"},
+                                           FormatCase{"cab", "kep.cab", "gcab -c -z"},
                                            FormatCase{"iso", "kep.iso", "xorriso -as mkisofs -J -R -o"}),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -1,7 +1,7 @@
 #pragma once
 // Disk images and archives made for a test by the real tools: mkfs.fat and
-// mtools, sfdisk, zip, bsdtar, xorriso; and LHA archives written here, as
-// no LHA archiver is packaged.
+// mtools, sfdisk, zip, bsdtar, xorriso, gcab; and LHA archives written
+// here, as Debian packages no LHA archiver but one in Java.
 
 #include <cstdint>
 #include <filesystem>
