@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/drive_opening.h"
 #include "app/options.h"
 #include "app/version_text.h"
 #include "app/viewer_run.h"
@@ -16,7 +17,7 @@ int main(int argc, char** argv)
         std::cerr << "tavodoc: " << parsed.error << "\nTry 'tavodoc --help' for more information.\n";
         return 2;
     }
-    const auto& options = *parsed.options;
+    auto options = *parsed.options;
     if (options.help) {
         std::cout << app::usage();
         return 0;
@@ -25,16 +26,21 @@ int main(int argc, char** argv)
         std::cout << app::versionText(TAVODOC_VERSION);
         return 0;
     }
-    if (const auto problem = app::driveProblem(options.drive)) {
-        std::cerr << "tavodoc: " << *problem << '\n';
+    // The PC's drive is made before any display starts.
+    host::drives::OpenedSource drive;
+    try {
+        drive = app::openDrive(options);
+    } catch (const host::drives::SourceError& e) {
+        std::cerr << "tavodoc: " << e.what() << '\n';
         return 2;
     }
+    options.pcDrive = drive.drive;
     // A print command that goes away, or a print file past the size limit
     // (ulimit -f), shows as a failed write, not a signal.
     std::signal(SIGPIPE, SIG_IGN);
     std::signal(SIGXFSZ, SIG_IGN);
     try {
-        return app::run(*options.display, options, std::cout);
+        return app::statusAfterRun(drive, app::run(*options.display, options, std::cout), std::cerr);
     } catch (const std::exception& e) {
         std::cerr << "tavodoc: " << e.what() << '\n';
         return 1;

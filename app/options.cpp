@@ -17,13 +17,36 @@ bool endsWithWav(std::string_view name)
     return end == ".wav";
 }
 
+// A partition as Linux counts them, from 1 on.
+std::optional<int> partitionNumber(std::string_view text)
+{
+    if (text.empty() || text.size() > 3) return std::nullopt;
+    int number = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        number = number * 10 + (c - '0');
+    }
+    if (number < 1) return std::nullopt;
+    return number;
+}
+
 }  // namespace
 
 ParsedOptions parseOptions(const std::vector<std::string_view>& arguments)
 {
     Options options;
+    std::vector<std::string_view> positional;  // SOURCE and NAME
+    bool optionsEnded = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         std::string_view argument = arguments[i];
+        if (optionsEnded || argument == "-" || !argument.starts_with("-")) {
+            positional.push_back(argument);
+            continue;
+        }
+        if (argument == "--") {
+            optionsEnded = true;
+            continue;
+        }
         std::string_view value;
         bool hasValue = false;
         if (const auto equals = argument.find('='); argument.starts_with("--") && equals != std::string_view::npos) {
@@ -32,7 +55,7 @@ ParsedOptions parseOptions(const std::vector<std::string_view>& arguments)
             hasValue = true;
         }
         const bool takesValue = argument == "--adapter" || argument == "--display" || argument == "--drive" ||
-                                argument == "--lpt1" || argument == "--speaker";
+                                argument == "--lpt1" || argument == "--speaker" || argument == "--partition";
         if (takesValue && !hasValue) {
             if (i + 1 == arguments.size()) return failure("option '" + std::string(argument) + "' needs a value");
             value = arguments[++i];
@@ -55,6 +78,11 @@ ParsedOptions parseOptions(const std::vector<std::string_view>& arguments)
         } else if (argument == "--drive") {
             if (value.empty()) return failure("option '--drive' needs a folder");
             options.drive = value;
+            options.driveGiven = true;
+        } else if (argument == "--partition") {
+            const auto number = partitionNumber(value);
+            if (!number) return failure("option '--partition' needs a partition number from 1 on");
+            options.partition = number;
         } else if (argument == "--lpt1") {
             if (value.empty()) return failure("option '--lpt1' needs a target");
             options.lpt1 = std::string(value);
@@ -69,11 +97,19 @@ ParsedOptions parseOptions(const std::vector<std::string_view>& arguments)
             } else {
                 return failure("unknown speaker '" + std::string(value) + "' (auto, off or a FILE.wav)");
             }
-        } else if (argument.starts_with("-")) {
-            return failure("unknown option '" + std::string(argument) + "'");
         } else {
-            return failure("unexpected argument '" + std::string(argument) + "'");
+            return failure("unknown option '" + std::string(argument) + "'");
         }
+    }
+    if (positional.size() > 2) return failure("unexpected argument '" + std::string(positional[2]) + "'");
+    if (!positional.empty()) {
+        if (positional[0].empty()) return failure("an empty SOURCE");
+        if (options.driveGiven) return failure("a SOURCE and '--drive' name the PC's drive twice");
+        options.source = positional[0];
+    }
+    if (positional.size() == 2) {
+        if (positional[1].empty()) return failure("an empty NAME");
+        options.name = positional[1];
     }
     return {options, {}};
 }
@@ -91,9 +127,22 @@ std::optional<std::string> driveProblem(const std::filesystem::path& drive)
 
 std::string usage()
 {
-    return "Usage: tavodoc [OPTION]...\n"
-           "Show TAVO.DOC from the PC's current directory (see --drive) in the\n"
-           "TAVO document viewer, running on an emulated IBM PC.\n"
+    return "Usage: tavodoc [OPTION]... [SOURCE [NAME]]\n"
+           "Show a document in the TAVO document viewer, running on an emulated\n"
+           "IBM PC. The PC reads it as TAVO.DOC, and the contents file beside it\n"
+           "with the same name and the extension INH as TAVO.INH.\n"
+           "\n"
+           "SOURCE is what the PC's drive is made of (read-only where it is an\n"
+           "image or an archive):\n"
+           "  (none)           TAVO.DOC in the current folder\n"
+           "  FOLDER           TAVO.DOC in that folder:      tavodoc ~/kep\n"
+           "  FILE             a document of any name:       tavodoc ~/kep/SPEL.DOC\n"
+           "  IMAGE            a FAT floppy or hard-disk image, or an ISO 9660 CD\n"
+           "                   image:                        tavodoc kep12.img\n"
+           "  ARCHIVE          a ZIP, LHA, 7-Zip, RAR, CAB or tar archive:\n"
+           "                                                 tavodoc kep12.zip 'SPEL\\SPEL.DOC'\n"
+           "NAME is the document in a folder, image or archive, as a DOS path with\n"
+           "\\ or / in any case (default TAVO.DOC).\n"
            "\n"
            "The options configure the machine; the viewer itself reads none.\n"
            "  --adapter NAME   display adapter: mda, hercules, cga, ega, ega-mono,\n"
@@ -105,7 +154,7 @@ std::string usage()
            "                   text)\n"
            "  --drive DIR      the PC's current directory, where the viewer reads\n"
            "                   TAVO.DOC and TAVO.INH (default: the folder tavodoc\n"
-           "                   is started in)\n"
+           "                   is started in); not with a SOURCE\n"
            "  --lpt1 TARGET    where the printer port's print jobs go: cups:QUEUE\n"
            "                   for a CUPS queue (cups: alone for the default\n"
            "                   destination), |COMMAND to pipe each job to a shell\n"
@@ -116,8 +165,15 @@ std::string usage()
            "  --speaker WHERE  where the PC speaker's sound goes: auto (the default:\n"
            "                   the host's sound output, if it has one), off, or\n"
            "                   FILE.wav to record it in a WAV file\n"
+           "  --partition N    the partition of a hard-disk IMAGE to read, counted\n"
+           "                   from 1 (5 and on: logical ones); default: the first\n"
+           "                   FAT partition\n"
            "  --help           show this help and exit\n"
-           "  --version        show the version and exit\n";
+           "  --version        show the version and exit\n"
+           "\n"
+           "Exit status: 0 when the reader leaves the viewer, 1 when the document\n"
+           "is missing or cannot be opened (after the PC's own message), 2 for a\n"
+           "wrong command line or a source that cannot be read.\n";
 }
 
 }  // namespace app

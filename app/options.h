@@ -7,8 +7,11 @@
 #include <string_view>
 #include <vector>
 
+#include <memory>
+
 #include "app/displays.h"
 #include "pc/adapter.h"
+#include "pc/drive.h"
 
 namespace app {
 
@@ -30,6 +33,16 @@ struct Options {
     std::filesystem::path speakerFile;
     bool help = false;
     bool version = false;
+
+    // SOURCE (a folder, a document, a disk image or an archive;
+    // empty: none given), the NAME of the document in it, and the partition
+    // of a hard-disk image.
+    std::filesystem::path source;
+    std::string name;
+    std::optional<int> partition;
+    bool driveGiven = false;
+    // The PC's drive once it is made of the above (app/drive_opening.h).
+    std::shared_ptr<pc::Drive> pcDrive;
 };
 
 struct ParsedOptions {

@@ -34,6 +34,8 @@ pc::MachineConfig machineConfig(const Options& options)
     pc::MachineConfig config;
     config.adapter = options.adapter;
     config.directory = options.drive;
+    // Null leaves the folder above as the drive.
+    config.drive = options.pcDrive;
     // A print file belongs to the reader, not to the PC's drive: relative
     // to the folder the program was started in. Jobs are titled after the
     // document they print.

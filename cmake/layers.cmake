@@ -39,6 +39,7 @@ tavodoc_library_headers(PkgConfig::NCURSESW curses.h ncurses.h ncurses_dll.h ter
 tavodoc_library_headers(PkgConfig::SDL2 SDL.h "SDL_*.h" "SDL2/*")
 tavodoc_library_headers(PkgConfig::ZLIB zlib.h zconf.h)
 tavodoc_library_headers(Cups::Cups "cups/*")
+tavodoc_library_headers(PkgConfig::LIBARCHIVE archive.h archive_entry.h)
 
 # Flags of a variant, for compiling and linking.
 function(tavodoc_variant_flags target variant)

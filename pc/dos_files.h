@@ -1,6 +1,7 @@
 #pragma once
 // The DOS file services the program uses: the directory search for an
-// ordinary file and sequential text files opened by file number.
+// ordinary file and sequential text files opened by file number, on the
+// PC's drive.
 
 #include <cstddef>
 #include <filesystem>
@@ -11,23 +12,23 @@
 #include <string>
 #include <string_view>
 
+#include "pc/drive.h"
 #include "pc/text_file.h"
 
 namespace pc {
 
-enum class FileError { None, NotFound, AccessDenied, AlreadyOpen, NotOpen, PastEnd, DeviceIo };
-
 class DosFiles {
 public:
-    explicit DosFiles(std::filesystem::path currentDirectory)
-        : directory_(std::move(currentDirectory))
+    explicit DosFiles(std::shared_ptr<Drive> drive)
+        : drive_(std::move(drive))
     {
     }
+    // A folder of the host as the drive.
+    explicit DosFiles(std::filesystem::path currentDirectory);
 
-    // Finds an ordinary file (not a directory or device) by its name, which
-    // may hold a relative directory part. Case does not count, as under DOS;
-    // an exact match wins.
-    std::optional<std::filesystem::path> find(std::string_view name) const;
+    // Finds an ordinary file by its name, which may hold a relative
+    // directory part. Case does not count, as under DOS.
+    std::optional<std::filesystem::path> find(std::string_view name) const { return drive_->find(name); }
 
     FileError open(int number, std::string_view name);
     // A file that is not open counts as at its end.
@@ -40,7 +41,7 @@ public:
     bool isOpen(int number) const { return files_.count(number) != 0; }
 
 private:
-    std::filesystem::path directory_;
+    std::shared_ptr<Drive> drive_;
     std::map<int, std::unique_ptr<TextFile>> files_;
 };
 

@@ -53,7 +53,7 @@ Machine::Machine(MachineConfig config, Console& console)
       printer_(printerOf(config_), [this] { pause(kPrinterWaitMicros); }),
       speaker_(*toneSink_),
       clock_(config_.startMicrosOfDay),
-      files_(config_.directory),
+      files_(config_.drive ? DosFiles(config_.drive) : DosFiles(config_.directory)),
       ports_(video_)
 {
     for (int n = 0; n < 256; ++n) vectors_.set(n, kNotEmulated);

@@ -16,6 +16,7 @@
 #include "pc/clock.h"
 #include "pc/console.h"
 #include "pc/dos_files.h"
+#include "pc/drive.h"
 #include "pc/event_trap.h"
 #include "pc/interrupt_vectors.h"
 #include "pc/keyboard.h"
@@ -33,6 +34,9 @@ namespace pc {
 struct MachineConfig {
     Adapter adapter = Adapter::Vga;
     bool mouse = true;
+    // The PC's drive, at its current directory; null: the host folder
+    // `directory` serves as the drive.
+    std::shared_ptr<Drive> drive;
     std::filesystem::path directory = ".";
     std::int64_t startMicrosOfDay = 12LL * 3600 * 1000000;
     // Where LPT1's bytes go; null: nothing is attached to the port.

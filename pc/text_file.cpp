@@ -22,35 +22,21 @@ std::size_t ordinaryRun(const char* start, std::size_t available)
 
 }  // namespace
 
-std::unique_ptr<TextFile> TextFile::open(const std::filesystem::path& path)
-{
-    std::FILE* file = std::fopen(path.c_str(), "rbe");  // e: close-on-exec
-    if (!file) return nullptr;
-    return std::unique_ptr<TextFile>(new TextFile(file));
-}
-
-TextFile::TextFile(std::FILE* file)
-    : file_(file),
+TextFile::TextFile(std::unique_ptr<DriveFile> file)
+    : file_(std::move(file)),
       buffer_(kBufferSize)
 {
 }
 
-TextFile::~TextFile() { std::fclose(file_); }
-
 bool TextFile::fill()
 {
     if (ended_ || failed_) return false;
-    length_ = std::fread(buffer_.data(), 1, buffer_.size(), file_);
+    const auto got = file_->read(buffer_.data(), buffer_.size());
     position_ = 0;
-    if (length_ == 0) {
-        if (std::ferror(file_)) {
-            failed_ = true;
-        } else {
-            ended_ = true;
-        }
-        return false;
-    }
-    return true;
+    length_ = got > 0 ? static_cast<std::size_t>(got) : 0;
+    if (got < 0) failed_ = true;
+    if (got == 0) ended_ = true;
+    return got > 0;
 }
 
 int TextFile::peek()

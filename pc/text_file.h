@@ -4,12 +4,12 @@
 // last line without terminator is still a line.
 
 #include <cstddef>
-#include <cstdio>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "pc/drive.h"
 
 namespace pc {
 
@@ -17,11 +17,7 @@ enum class ReadResult { Ok, PastEnd, Error };
 
 class TextFile {
 public:
-    // Null when the file cannot be opened for reading.
-    static std::unique_ptr<TextFile> open(const std::filesystem::path& path);
-    ~TextFile();
-    TextFile(const TextFile&) = delete;
-    TextFile& operator=(const TextFile&) = delete;
+    explicit TextFile(std::unique_ptr<DriveFile> file);
 
     // True when no line is left: the data has ended or CTRL-Z is next.
     bool atEnd();
@@ -32,12 +28,11 @@ public:
     ReadResult readLine(std::string& line, std::size_t maxLength, const std::function<void()>& onTheWay = {});
 
 private:
-    explicit TextFile(std::FILE* file);
     // The next byte without taking it: -1 at the end, -2 on a read error.
     int peek();
     bool fill();
 
-    std::FILE* file_;
+    std::unique_ptr<DriveFile> file_;
     std::vector<char> buffer_;
     std::size_t position_ = 0;
     std::size_t length_ = 0;

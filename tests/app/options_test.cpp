@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{{"--lpt1="}, "option '--lpt1' needs a target"},
                       BadCase{{"--drive"}, "option '--drive' needs a value"},
                       BadCase{{"--drive="}, "option '--drive' needs a folder"},
-                      BadCase{{"TAVO.DOC"}, "unexpected argument 'TAVO.DOC'"}));
+                      BadCase{{"KEP.IMG", "TAVO.DOC", "TAVO.INH"}, "unexpected argument 'TAVO.INH'"}));
 
 struct DriveCase {
     std::string name;

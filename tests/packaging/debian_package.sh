@@ -47,13 +47,13 @@ outside=$(grep -v '^\./usr/' <<<"$listing" || true)
 for file in ./usr/bin/tavodoc ./usr/share/man/man1/tavodoc.1.gz ./usr/share/tavodoc/examples/TAVO.DOC \
   ./usr/share/tavodoc/examples/TAVO.INH ./usr/share/applications/tavodoc.desktop \
   ./usr/share/icons/hicolor/scalable/apps/tavodoc.svg ./usr/share/doc/tavodoc/copyright \
-  ./usr/share/doc/tavodoc/changelog.gz ./usr/share/lintian/overrides/tavodoc; do
+  ./usr/share/doc/tavodoc/changelog.gz; do
   grep -qxF "$file" <<<"$listing" || fail "the package lacks $file"
 done
 
 # The desktop entry is written for /usr.
 entry=$(dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/applications/tavodoc.desktop)
-grep -qxF "Exec=/usr/bin/tavodoc --display window --drive /usr/share/tavodoc/examples --lpt1 cups:" <<<"$entry" ||
+grep -qxF "Exec=/usr/bin/tavodoc --display window --lpt1 cups: %f" <<<"$entry" && grep -qxF "Path=/usr/share/tavodoc/examples" <<<"$entry" ||
   fail "the packaged desktop entry does not start /usr/bin/tavodoc on /usr/share/tavodoc/examples:
 $entry"
 

@@ -48,7 +48,8 @@ done
 # The desktop entry names the program and the sample where they were installed.
 entry=$prefix/share/applications/tavodoc.desktop
 desktop-file-validate "$entry" || fail "the desktop entry does not validate"
-grep -qxF "Exec=$program --display window --drive $examples --lpt1 cups:" "$entry" || fail "wrong Exec line in $entry"
-grep -qxF "Icon=$prefix/share/icons/hicolor/scalable/apps/tavodoc.svg" "$entry" || fail "wrong Icon line in $entry"
+grep -qxF "Exec=$program --display window --lpt1 cups: %f" "$entry" || fail "wrong Exec line in $entry"
+grep -qxF "Path=$examples" "$entry" || fail "wrong Path line in $entry"
+grep -qxF "Icon=tavodoc" "$entry" || fail "wrong Icon line in $entry"
 
 echo "installed program runs from another folder"

@@ -29,12 +29,12 @@ bool sameModes(const termios& a, const termios& b)
     return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_lflag == b.c_lflag;
 }
 
-void expectFarewell(VtermSession& session, const termios& before)
+void expectFarewell(VtermSession& session, const termios& before, int exitStatus = 0)
 {
     const auto status = session.waitExit();
     ASSERT_TRUE(status);
     ASSERT_TRUE(WIFEXITED(*status));
-    EXPECT_EQ(WEXITSTATUS(*status), 0);
+    EXPECT_EQ(WEXITSTATUS(*status), exitStatus);
     EXPECT_FALSE(session.alternateScreen());
     EXPECT_TRUE(session.cursorVisible());
     EXPECT_EQ(session.mouseMode(), 0);
@@ -134,7 +134,8 @@ TEST(ProgramInTerminal, MissingDocumentIsReportedBeforeTheViewerLeaves)
     const auto before = session.modes();
     ASSERT_TRUE(session.waitForText("Bestand TAVO.DOC niet gevonden..."));
     session.key(VTERM_KEY_ENTER);
-    expectFarewell(session, before);
+    expectFarewell(session, before, 1);
+    EXPECT_EQ(session.rowText(1).rfind("tavodoc: no TAVO.DOC in ", 0), 0u);
 }
 
 TEST(ProgramInTerminal, RefusesWhenNotATerminal)
