@@ -32,6 +32,7 @@ std::shared_ptr<PrinterTarget> printerOf(const MachineConfig& config)
 class Silence : public ToneSink {
 public:
     void play(const Tone&) override {}
+    void end(std::int64_t, RunEnd) override {}
 };
 
 std::shared_ptr<ToneSink> toneSinkOf(const MachineConfig& config)
