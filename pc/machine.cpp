@@ -1,6 +1,7 @@
 #include "pc/machine.h"
 
 #include "pc/bios.h"
+#include "pc/bios_keys.h"
 
 namespace pc {
 
@@ -19,7 +20,6 @@ constexpr FarPointer kMouseEntry{0x0DCE, 0x0010};
 // Where the program's own routines are placed.
 constexpr std::uint16_t kProgramSegment = 0x1A2B;
 
-constexpr std::uint8_t kF1Scan = 0x3B;
 // How long the port lets the machine go on before it asks its printer again.
 constexpr std::int64_t kPrinterWaitMicros = 10000;
 
@@ -144,7 +144,7 @@ void Machine::pause(std::int64_t micros) { console_.idle(*this, console_.now() +
 void Machine::keyPressed(BiosKey key)
 {
     // A trapped key never reaches the buffer while its trap is on or stopped.
-    if (key.ascii == 0 && key.scan == kF1Scan && keyTrap_.state() != TrapState::Off) {
+    if (key == keys::F1 && keyTrap_.state() != TrapState::Off) {
         keyTrap_.note();
         return;
     }
