@@ -20,9 +20,6 @@ constexpr FarPointer kMouseEntry{0x0DCE, 0x0010};
 // Where the program's own routines are placed.
 constexpr std::uint16_t kProgramSegment = 0x1A2B;
 
-// How long the port lets the machine go on before it asks its printer again.
-constexpr std::int64_t kPrinterWaitMicros = 10000;
-
 std::shared_ptr<PrinterTarget> printerOf(const MachineConfig& config)
 {
     return config.lpt1 ? config.lpt1 : std::make_shared<EmptyPort>();
