@@ -69,6 +69,9 @@ public:
     const std::string& output() const { return output_; }
 
     termios modes() const;
+    // Whether the program could write to the terminal now without waiting:
+    // not once the terminal has stopped reading and its buffer is full.
+    bool programCanWrite() const;
     pid_t pid() const { return pid_; }
     // The wait status once the program has ended.
     std::optional<int> waitExit(std::chrono::milliseconds timeout = 10s);
@@ -96,5 +99,9 @@ private:
 };
 
 std::string utf8(char32_t c);
+
+// Whether the condition comes true within the time, looking now and then;
+// for what the terminal does not show.
+bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds within = 10s);
 
 }  // namespace testing_terminal
