@@ -312,7 +312,7 @@ class TerminalSignals : public ::testing::TestWithParam<int> {};
 TEST_P(TerminalSignals, RestoreTheTerminalAndEndByTheSignal)
 {
     Probe probe(Env{{"TERM", "xterm-256color"}});
-    const auto before = probe.session.modes();
+    const auto before = probe.session.modesAtStart();
     probe.ready();
     EXPECT_FALSE(sameModes(before, probe.session.modes()));
     ::kill(probe.session.pid(), GetParam());
@@ -334,7 +334,7 @@ INSTANTIATE_TEST_SUITE_P(Signals, TerminalSignals,
 TEST(TerminalDisplay, CtrlCStillInterrupts)
 {
     Probe probe(Env{{"TERM", "xterm-256color"}});
-    const auto before = probe.session.modes();
+    const auto before = probe.session.modesAtStart();
     probe.ready();
     EXPECT_EQ(probe.session.modes().c_iflag & IXON, 0u);
     probe.session.character('c', VTERM_MOD_CTRL);
@@ -371,7 +371,7 @@ TEST(TerminalDisplay, CtrlZGivesTheTerminalBackAndTakesItAgainOnContinuing)
 TEST(TerminalDisplay, ATerminalThatStopsReadingDelaysTheScreenNotTheSignal)
 {
     Probe probe(Env{{"TERM", "xterm-256color"}});
-    const auto before = probe.session.modes();
+    const auto before = probe.session.modesAtStart();
     probe.ready();
     probe.session.character('f');
     ASSERT_TRUE(probe.waitForLog("flood"));
@@ -415,7 +415,7 @@ TEST(TerminalDisplay, FiftyRowsNeedATallerTerminal)
 TEST(TerminalDisplay, QuitLeavesTheTerminalAsItWas)
 {
     Probe probe(Env{{"TERM", "xterm-256color"}});
-    const auto before = probe.session.modes();
+    const auto before = probe.session.modesAtStart();
     probe.ready();
     probe.session.character('q');
     const auto status = probe.session.waitExit();

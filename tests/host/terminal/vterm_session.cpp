@@ -10,6 +10,7 @@
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utmp.h>
 
 #include "host/frame/cp437.h"
 
@@ -27,9 +28,21 @@ VtermSession::VtermSession(const SessionOptions& options)
     winsize size{};
     size.ws_row = static_cast<unsigned short>(options.rows);
     size.ws_col = static_cast<unsigned short>(options.columns);
-    pid_ = ::forkpty(&master_, nullptr, nullptr, &size);
-    if (pid_ < 0) throw std::runtime_error("forkpty failed");
+    int programSide = -1;
+    if (::openpty(&master_, &programSide, nullptr, nullptr, &size) != 0) throw std::runtime_error("openpty failed");
+    // Read before the program exists: once it runs it may have taken the
+    // terminal over before this process looks.
+    ::tcgetattr(programSide, &modesAtStart_);
+    ::fcntl(master_, F_SETFD, FD_CLOEXEC);
+    pid_ = ::fork();
+    if (pid_ < 0) {
+        ::close(programSide);
+        ::close(master_);
+        throw std::runtime_error("fork failed");
+    }
     if (pid_ == 0) {
+        ::close(master_);
+        if (::login_tty(programSide) != 0) ::_exit(126);
         // The program starts as a shell would start it in a terminal of its
         // own, whatever this process was started with: a test run in the
         // background of a script has SIGINT and SIGQUIT ignored, which a
@@ -50,6 +63,7 @@ VtermSession::VtermSession(const SessionOptions& options)
         ::execv(argv[0], argv.data());
         ::_exit(127);
     }
+    ::close(programSide);
     ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
     vt_ = vterm_new(options.rows, options.columns);
     vterm_set_utf8(vt_, 1);

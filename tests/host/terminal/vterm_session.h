@@ -69,6 +69,8 @@ public:
     const std::string& output() const { return output_; }
 
     termios modes() const;
+    // The terminal's modes as the program found them when it started.
+    const termios& modesAtStart() const { return modesAtStart_; }
     // Whether the program could write to the terminal now without waiting:
     // not once the terminal has stopped reading and its buffer is full.
     bool programCanWrite() const;
@@ -87,6 +89,7 @@ private:
     static int onTermProp(VTermProp prop, VTermValue* value, void* self);
 
     int master_ = -1;
+    termios modesAtStart_{};
     pid_t pid_ = -1;
     std::optional<int> status_;
     VTerm* vt_ = nullptr;
