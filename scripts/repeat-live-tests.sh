@@ -48,8 +48,8 @@ load=$!
 
 per_copy=$(((repeats + copies - 1) / copies))
 copy_pids=()
-# Interrupted, the copies and the load end too.
-trap 'kill "${copy_pids[@]}" "$load" 2>/dev/null; exit 130' INT TERM
+# Interrupted, the copies end, and the load after its round.
+trap 'touch "$logs/done"; kill "${copy_pids[@]}" 2>/dev/null; exit 130' INT TERM
 for program in "${programs[@]}"; do
   name=$(basename "$program")
   for ((copy = 1; copy <= copies; copy++)); do
