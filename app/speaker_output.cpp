@@ -8,27 +8,18 @@ SpeakerOutput::SpeakerOutput(const Options& options, bool realTime)
 {
     switch (options.speaker) {
     case SpeakerKind::Auto:
-        if (realTime) {
-            hostAudio_ = std::make_shared<host::sound::HostAudio>();
-            sink_ = hostAudio_;
-        }
+        if (realTime) sink_ = std::make_shared<host::sound::HostAudio>();
         break;
     case SpeakerKind::Off: break;
-    case SpeakerKind::WavFile:
-        wav_ = std::make_shared<host::sound::WavFile>(options.speakerFile);
-        sink_ = wav_;
-        break;
+    case SpeakerKind::WavFile: sink_ = std::make_shared<host::sound::WavFile>(options.speakerFile); break;
     }
 }
 
 void SpeakerOutput::finish(std::int64_t micros)
 {
-    if (wav_) wav_->finish(micros);
-}
-
-void SpeakerOutput::playOut()
-{
-    if (hostAudio_) hostAudio_->playOut();
+    if (!sink_ || finished_) return;
+    finished_ = true;
+    sink_->end(micros, ending_);
 }
 
 }  // namespace app

@@ -7,7 +7,6 @@
 #include <memory>
 
 #include "app/options.h"
-#include "host/host_audio/host_audio.h"
 #include "host/sound/wav_file.h"
 #include "pc/console.h"
 #include "pc/tone_sink.h"
@@ -23,20 +22,21 @@ public:
 
     // For MachineConfig::speaker; null for silence.
     std::shared_ptr<pc::ToneSink> sink() const { return sink_; }
-    // The run ends at this moment of machine time.
+    // The program ended the ordinary way: what the speaker still has to
+    // play, such as the last window's sweep, is heard when the run ends.
+    void playOut() { ending_ = pc::RunEnd::PlayOut; }
+    // The run ends at this moment of machine time, played out or, without
+    // playOut(), stopped. Only the first call counts.
     void finish(std::int64_t micros);
-    // The program ends the ordinary way: what the speaker still has to
-    // play, such as the last window's sweep, is heard first.
-    void playOut();
 
 private:
     std::shared_ptr<pc::ToneSink> sink_;
-    std::shared_ptr<host::sound::WavFile> wav_;
-    std::shared_ptr<host::sound::HostAudio> hostAudio_;
+    pc::RunEnd ending_ = pc::RunEnd::Stop;
+    bool finished_ = false;
 };
 
-// Ends the speaker's recording at the display's time when the run leaves
-// its scope, however it leaves.
+// Ends the speaker's run at the display's time when the run leaves its
+// scope, however it leaves.
 class SpeakerEnd {
 public:
     SpeakerEnd(SpeakerOutput& speaker, pc::Console& display)

@@ -4,11 +4,13 @@ namespace fuzz {
 
 namespace {
 
-std::string withoutOuterBlanks(const std::string& text)
+// What Enter returns: the buffer with its leading blanks taken off one by
+// one, then its trailing blanks.
+std::string withoutOuterBlanks(std::string text)
 {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+    while (!text.empty() && text.front() == ' ') text.erase(text.begin());
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
 }
 
 }  // namespace

@@ -33,12 +33,68 @@ std::uint8_t scanOf(char c)
 
 char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
+// A key with its codes under Shift, Ctrl and Alt.
+struct HeldCodes {
+    BiosKey plain, shift, ctrl, alt;
+};
+
+constexpr BiosKey extended(int scan) { return BiosKey{0, static_cast<std::uint8_t>(scan)}; }
+
+constexpr HeldCodes kHeldCodes[] = {
+    {Tab, extended(0x0F), extended(0x94), extended(0xA5)},
+    {Backspace, Backspace, BiosKey{0x7F, 0x0E}, extended(0x0E)},
+    {Enter, Enter, BiosKey{10, 0x1C}, extended(0x1C)},
+    {Home, Home, extended(0x77), extended(0x97)},
+    {Up, Up, extended(0x8D), extended(0x98)},
+    {PgUp, PgUp, extended(0x84), extended(0x99)},
+    {Left, Left, extended(0x73), extended(0x9B)},
+    {Right, Right, extended(0x74), extended(0x9D)},
+    {End, End, extended(0x75), extended(0x9F)},
+    {Down, Down, extended(0x91), extended(0xA0)},
+    {PgDn, PgDn, extended(0x76), extended(0xA1)},
+    {Ins, Ins, extended(0x92), extended(0xA2)},
+    {Del, Del, extended(0x93), extended(0xA3)},
+};
+
+// The function keys come in runs: F1 to F10 and F11, F12, each run with
+// its Shift, Ctrl and Alt codes in runs of the same length.
+struct FunctionRun {
+    int first, last;
+    int plain, shift, ctrl, alt;
+};
+
+constexpr FunctionRun kFunctionRuns[] = {{1, 10, 0x3B, 0x54, 0x5E, 0x68}, {11, 12, 0x85, 0x87, 0x89, 0x8B}};
+
 }  // namespace
 
 BiosKey function(int n)
 {
-    if (n >= 11) return BiosKey{0, static_cast<std::uint8_t>(0x85 + (n - 11))};
-    return BiosKey{0, static_cast<std::uint8_t>(0x3B + (n - 1))};
+    for (const auto& run : kFunctionRuns) {
+        if (n >= run.first && n <= run.last) return extended(run.plain + n - run.first);
+    }
+    return BiosKey{};
+}
+
+Held heldOf(bool shift, bool ctrl, bool alt)
+{
+    if (alt) return Held::Alt;
+    if (ctrl) return Held::Ctrl;
+    return shift ? Held::Shift : Held::None;
+}
+
+BiosKey with(Held held, BiosKey plain)
+{
+    if (held == Held::None) return plain;
+    for (const auto& run : kFunctionRuns) {
+        const int n = plain.scan - run.plain;
+        if (plain.ascii != 0 || n < 0 || n > run.last - run.first) continue;
+        return extended((held == Held::Shift ? run.shift : held == Held::Ctrl ? run.ctrl : run.alt) + n);
+    }
+    for (const auto& codes : kHeldCodes) {
+        if (codes.plain == plain)
+            return held == Held::Shift ? codes.shift : held == Held::Ctrl ? codes.ctrl : codes.alt;
+    }
+    return plain;
 }
 
 BiosKey character(char c)

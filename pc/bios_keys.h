@@ -24,9 +24,20 @@ inline constexpr BiosKey PgDn{0, 0x51};
 inline constexpr BiosKey Ins{0, 0x52};
 inline constexpr BiosKey Del{0, 0x53};
 inline constexpr BiosKey F1{0, 0x3B};
+// Keypad 5 with NumLock off.
+inline constexpr BiosKey Centre{0, 0x4C};
 
 // F1 to F12.
 BiosKey function(int n);
+
+// Shift, Ctrl or Alt held with a key. Where more than one is held the BIOS
+// takes Alt first, then Ctrl, then Shift.
+enum class Held { None, Shift, Ctrl, Alt };
+Held heldOf(bool shift, bool ctrl, bool alt);
+// The code of a function key, cursor key, Tab, Backspace or Enter with
+// `held`, from its plain code. A combination the keyboard gives no code of
+// its own, such as Shift with a cursor key, keeps the plain code.
+BiosKey with(Held held, BiosKey plain);
 // A character typed on the keyboard, with the scan code of its key. Codes
 // above 127 have none (they are typed with Alt and the keypad).
 BiosKey character(char c);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "pc/bios.h"
+#include "pc/bios_keys.h"
 
 namespace pc {
 
@@ -21,11 +22,8 @@ constexpr FarPointer kMouseEntry{0x0DCE, 0x0010};
 // Where the program's own routines are placed.
 constexpr std::uint16_t kProgramSegment = 0x1A2B;
 
-constexpr std::uint8_t kF1Scan = 0x3B;
 // The BIOS's beep when a key finds no room.
 constexpr double kBeepHz = 1000, kBeepTicks = 2;
-// How long the port lets the machine go on before it asks its printer again.
-constexpr std::int64_t kPrinterWaitMicros = 10000;
 
 std::shared_ptr<PrinterTarget> printerOf(const MachineConfig& config)
 {
@@ -36,6 +34,7 @@ std::shared_ptr<PrinterTarget> printerOf(const MachineConfig& config)
 class Silence : public ToneSink {
 public:
     void play(const Tone&) override {}
+    void end(std::int64_t, RunEnd) override {}
 };
 
 std::shared_ptr<ToneSink> toneSinkOf(const MachineConfig& config)
@@ -170,7 +169,7 @@ void Machine::takeArrivedKeys()
 void Machine::keyArrived(BiosKey key)
 {
     // A trapped key never reaches the buffer while its trap is on or stopped.
-    if (key.ascii == 0 && key.scan == kF1Scan && keyTrap_.state() != TrapState::Off) {
+    if (key == keys::F1 && keyTrap_.state() != TrapState::Off) {
         keyTrap_.note();
         return;
     }

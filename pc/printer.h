@@ -23,6 +23,10 @@ inline constexpr std::uint8_t kPrinterOutOfPaper = 0x20;
 inline constexpr std::uint8_t kPrinterNotBusy = 0x80;
 inline constexpr std::uint8_t kPrinterReady = kPrinterNotBusy | kPrinterSelected;
 
+// How long the PC goes on, for a port that waits, before its printer is
+// asked again.
+inline constexpr std::int64_t kPrinterWaitMicros = 10000;
+
 // What a target did with the bytes it was offered.
 struct Delivery {
     // How many it took, from the front; 0 while it takes none for now.

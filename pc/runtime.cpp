@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "pc/print_using.h"
+#include "pc/printer.h"
 
 namespace pc {
 
@@ -18,9 +19,6 @@ void callVideo(Machine& machine, std::uint16_t ax, std::uint16_t bx = 0, std::ui
 }
 
 bool isTextMode(int mode) { return mode == 2 || mode == 3 || mode == 7; }
-
-// How long a wait for the printer idles before it asks the printer again.
-constexpr std::int64_t kPrinterWaitMicros = 10000;
 
 }  // namespace
 

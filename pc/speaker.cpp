@@ -14,14 +14,16 @@ std::size_t Speaker::pending(std::int64_t now) const
     return static_cast<std::size_t>(ends_.end() - firstPending);
 }
 
+std::int64_t Speaker::lengthOf(double ticks) { return std::llround(ticks * kTickMicros); }
+
 bool Speaker::queue(double frequency, double ticks, std::int64_t now)
 {
     if (!playable(frequency, ticks)) return false;
     while (!ends_.empty() && ends_.front() <= now) ends_.pop_front();
     const auto start = ends_.empty() ? now : std::max(now, ends_.back());
-    const auto end = start + static_cast<std::int64_t>(std::llround(ticks * kTickMicros));
+    const auto end = start + lengthOf(ticks);
     ends_.push_back(end);
-    sink_.play(Tone{frequency, ticks, start, end});
+    sink_.play(Tone{frequency, start, end});
     return true;
 }
 

@@ -26,6 +26,8 @@ public:
     {
         return frequency >= kLowest && frequency <= kHighest && ticks > 0;
     }
+    // How long a tone of `ticks` clock ticks sounds, in microseconds.
+    static std::int64_t lengthOf(double ticks);
     // Tones that have not finished playing at `now`.
     std::size_t pending(std::int64_t now) const;
     bool hasRoom(std::int64_t now) const { return pending(now) < kQueueLength; }

@@ -118,9 +118,18 @@ void HostAudio::play(const pc::Tone& tone)
 
 std::int64_t HostAudio::samplesPlayed() const { return output_->played; }
 
-void HostAudio::playOut()
+void HostAudio::end(std::int64_t, pc::RunEnd how)
 {
     if (!playing()) return;
+    if (how == pc::RunEnd::PlayOut) {
+        playOut();
+    } else {
+        SDL_PauseAudioDevice(output_->device, 1);
+    }
+}
+
+void HostAudio::playOut()
+{
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(1);
     while (std::chrono::steady_clock::now() < giveUp) {
         bool handedOver = false;

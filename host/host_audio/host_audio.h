@@ -23,11 +23,14 @@ public:
     void play(const pc::Tone& tone) override;
     // The samples written to the sound output so far.
     std::int64_t samplesPlayed() const;
-    // Waits, for at most a second, until the tones handed over so far have
-    // been played out: for a program that ends the ordinary way.
-    void playOut();
+    // The output keeps the host's time, so the moment does not matter.
+    // Played out, it waits, for at most a second, until the tones handed
+    // over have left the sound output; stopped, it falls silent at once.
+    void end(std::int64_t micros, pc::RunEnd how) override;
 
 private:
+    void playOut();
+
     struct Output;
     std::unique_ptr<Output> output_;
 };

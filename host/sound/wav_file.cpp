@@ -87,7 +87,7 @@ void WavFile::play(const pc::Tone& tone)
     writeUntil(std::min(placed.start, wave_.end()));
 }
 
-void WavFile::finish(std::int64_t micros)
+void WavFile::end(std::int64_t micros, pc::RunEnd)
 {
     writeUntil(std::max(wave_.end(), sampleAt(micros)));
     full_ = true;

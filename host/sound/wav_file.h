@@ -28,9 +28,10 @@ public:
     WavFile& operator=(const WavFile&) = delete;
 
     void play(const pc::Tone& tone) override;
-    // Ends the recording at a moment of machine time: the tones written out,
-    // then silence up to that moment. Later tones are not written.
-    void finish(std::int64_t micros);
+    // Ends the recording, however the run ended, with every tone the PC
+    // queued written out and silence up to `micros`. Later tones are not
+    // written.
+    void end(std::int64_t micros, pc::RunEnd how) override;
 
 private:
     // Writes samples up to (not including) `sample`.

@@ -11,16 +11,13 @@ namespace {
 
 constexpr char32_t kCtrlP = 16;
 
-pc::BiosKey extended(int scan) { return pc::BiosKey{0, static_cast<std::uint8_t>(scan)}; }
-
 // ncurses numbers shifted function keys from F13 and Ctrl ones from F25.
 std::optional<pc::BiosKey> functionKey(int n)
 {
+    using pc::keys::Held;
     if (n >= 1 && n <= 12) return pc::keys::function(n);
-    if (n >= 13 && n <= 22) return extended(0x54 + n - 13);  // Shift+F1 to F10
-    if (n == 23 || n == 24) return extended(0x87 + n - 23);  // Shift+F11, F12
-    if (n >= 25 && n <= 34) return extended(0x5E + n - 25);  // Ctrl+F1 to F10
-    if (n == 35 || n == 36) return extended(0x89 + n - 35);  // Ctrl+F11, F12
+    if (n >= 13 && n <= 24) return pc::keys::with(Held::Shift, pc::keys::function(n - 12));
+    if (n >= 25 && n <= 36) return pc::keys::with(Held::Ctrl, pc::keys::function(n - 24));
     return std::nullopt;
 }
 
@@ -43,10 +40,10 @@ std::optional<pc::BiosKey> biosKeyForCursesKey(int code)
     case KEY_C3: return pc::keys::PgDn;
     case KEY_IC: return pc::keys::Ins;
     case KEY_DC: return pc::keys::Del;
-    case KEY_B2: return extended(0x4C);
+    case KEY_B2: return pc::keys::Centre;
     case KEY_BACKSPACE: return pc::keys::Backspace;
     case KEY_ENTER: return pc::keys::Enter;
-    case KEY_BTAB: return extended(0x0F);
+    case KEY_BTAB: return pc::keys::with(pc::keys::Held::Shift, pc::keys::Tab);
     default: break;
     }
     if (code >= KEY_F(1) && code <= KEY_F(36)) return functionKey(code - KEY_F0);
@@ -59,7 +56,7 @@ std::optional<pc::BiosKey> biosKeyForCharacter(char32_t c)
     case 8:
     case 127: return pc::keys::Backspace;
     case 9: return pc::keys::Tab;
-    case 10: return pc::BiosKey{10, 0x1C};  // Ctrl+Enter
+    case 10: return pc::keys::with(pc::keys::Held::Ctrl, pc::keys::Enter);
     case 13: return pc::keys::Enter;
     case 27: return pc::keys::Esc;
     default: break;

@@ -9,19 +9,17 @@ namespace host::window {
 
 namespace {
 
-pc::BiosKey extended(int scan) { return pc::BiosKey{0, static_cast<std::uint8_t>(scan)}; }
-
-struct ShiftedScans {
+struct CursorKey {
     SDL_Keycode keycode;
-    int plain, ctrl, alt;
+    pc::BiosKey plain;
 };
 
 // The cursor block and its twins on the keypad, NumLock off.
-constexpr ShiftedScans kCursorKeys[] = {
-    {SDLK_HOME, 0x47, 0x77, 0x97},   {SDLK_UP, 0x48, 0x8D, 0x98},       {SDLK_PAGEUP, 0x49, 0x84, 0x99},
-    {SDLK_LEFT, 0x4B, 0x73, 0x9B},   {SDLK_RIGHT, 0x4D, 0x74, 0x9D},    {SDLK_END, 0x4F, 0x75, 0x9F},
-    {SDLK_DOWN, 0x50, 0x91, 0xA0},   {SDLK_PAGEDOWN, 0x51, 0x76, 0xA1}, {SDLK_INSERT, 0x52, 0x92, 0xA2},
-    {SDLK_DELETE, 0x53, 0x93, 0xA3},
+constexpr CursorKey kCursorKeys[] = {
+    {SDLK_HOME, pc::keys::Home},  {SDLK_UP, pc::keys::Up},         {SDLK_PAGEUP, pc::keys::PgUp},
+    {SDLK_LEFT, pc::keys::Left},  {SDLK_RIGHT, pc::keys::Right},   {SDLK_END, pc::keys::End},
+    {SDLK_DOWN, pc::keys::Down},  {SDLK_PAGEDOWN, pc::keys::PgDn}, {SDLK_INSERT, pc::keys::Ins},
+    {SDLK_DELETE, pc::keys::Del},
 };
 
 struct KeypadKey {
@@ -56,37 +54,33 @@ constexpr KeypadSign kKeypadSigns[] = {
 
 KeyOutcome key(pc::BiosKey code, bool typesText = false) { return KeyOutcome{KeyOutcome::Kind::Key, code, typesText}; }
 
-std::optional<KeyOutcome> cursorKey(SDL_Keycode keycode, bool ctrl, bool alt)
+// With Shift a cursor key keeps its plain code.
+std::optional<KeyOutcome> cursorKey(SDL_Keycode keycode, pc::keys::Held held)
 {
     for (const auto& k : kCursorKeys) {
-        if (k.keycode == keycode) return key(extended(alt ? k.alt : ctrl ? k.ctrl : k.plain));
+        if (k.keycode == keycode) return key(pc::keys::with(held, k.plain));
     }
     return std::nullopt;
 }
 
-// F1 to F10 and F11, F12 with Shift, Ctrl or Alt.
-std::optional<KeyOutcome> functionKey(SDL_Keycode keycode, bool shift, bool ctrl, bool alt)
+std::optional<KeyOutcome> functionKey(SDL_Keycode keycode, pc::keys::Held held)
 {
-    if (keycode >= SDLK_F1 && keycode <= SDLK_F10) {
-        const int n = keycode - SDLK_F1;
-        return key(extended((alt ? 0x68 : ctrl ? 0x5E : shift ? 0x54 : 0x3B) + n));
-    }
-    if (keycode == SDLK_F11 || keycode == SDLK_F12) {
-        const int n = keycode - SDLK_F11;
-        return key(extended((alt ? 0x8B : ctrl ? 0x89 : shift ? 0x87 : 0x85) + n));
-    }
+    if (keycode >= SDLK_F1 && keycode <= SDLK_F10)
+        return key(pc::keys::with(held, pc::keys::function(keycode - SDLK_F1 + 1)));
+    if (keycode == SDLK_F11 || keycode == SDLK_F12)
+        return key(pc::keys::with(held, pc::keys::function(keycode - SDLK_F11 + 11)));
     return std::nullopt;
 }
 
-std::optional<KeyOutcome> keypadKey(SDL_Keycode keycode, bool numLock, bool shift, bool ctrl, bool alt)
+std::optional<KeyOutcome> keypadKey(SDL_Keycode keycode, bool numLock, bool shift, pc::keys::Held held)
 {
     for (const auto& k : kKeypad) {
         if (k.keycode != keycode) continue;
         // Shift turns NumLock round for the moment, as on the PC.
-        if (numLock != shift && !ctrl && !alt)
+        if (numLock != shift && (held == pc::keys::Held::None || held == pc::keys::Held::Shift))
             return key(pc::BiosKey{static_cast<std::uint8_t>(k.digit), static_cast<std::uint8_t>(k.scan)}, true);
-        if (k.cursorKey == 0) return key(extended(k.scan), numLock);
-        auto outcome = cursorKey(k.cursorKey, ctrl, alt);
+        if (k.cursorKey == 0) return key(pc::keys::Centre, numLock);
+        auto outcome = cursorKey(k.cursorKey, held);
         outcome->typesText = numLock;
         return outcome;
     }
@@ -110,19 +104,20 @@ std::optional<KeyOutcome> keyOutcome(std::int32_t keycode, std::uint16_t modifie
     if (keycode == SDLK_PRINTSCREEN || (ctrl && !alt && keycode == SDLK_p)) {
         return KeyOutcome{KeyOutcome::Kind::PrintScreen, {}, false};
     }
+    const auto held = pc::keys::heldOf(shift, ctrl, alt);
     switch (keycode) {
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
         if (alt) return KeyOutcome{KeyOutcome::Kind::FullScreen, {}, false};
-        return key(ctrl ? pc::BiosKey{10, 0x1C} : pc::keys::Enter);
+        return key(pc::keys::with(held, pc::keys::Enter));
     case SDLK_ESCAPE: return key(pc::keys::Esc);
-    case SDLK_BACKSPACE: return key(ctrl ? pc::BiosKey{0x7F, 0x0E} : alt ? extended(0x0E) : pc::keys::Backspace);
-    case SDLK_TAB: return key(shift ? extended(0x0F) : ctrl ? extended(0x94) : alt ? extended(0xA5) : pc::keys::Tab);
+    case SDLK_BACKSPACE: return key(pc::keys::with(held, pc::keys::Backspace));
+    case SDLK_TAB: return key(pc::keys::with(held, pc::keys::Tab));
     default: break;
     }
-    if (auto outcome = cursorKey(keycode, ctrl, alt)) return outcome;
-    if (auto outcome = functionKey(keycode, shift, ctrl, alt)) return outcome;
-    if (auto outcome = keypadKey(keycode, numLock, shift, ctrl, alt)) return outcome;
+    if (auto outcome = cursorKey(keycode, held)) return outcome;
+    if (auto outcome = functionKey(keycode, held)) return outcome;
+    if (auto outcome = keypadKey(keycode, numLock, shift, held)) return outcome;
 
     const bool letter = keycode >= SDLK_a && keycode <= SDLK_z;
     const bool digit = keycode >= SDLK_0 && keycode <= SDLK_9;

@@ -70,7 +70,7 @@ void SCROLLTEXT(Context& ctx)
         case toets::DOWN:
         case toets::ENTER: lineFurther(ctx); break;
         case toets::UP: lineBack(ctx); break;
-        case toets::PGDN: jump(ctx, std::max(std::min(ctx.EERSTEREGEL + page, ctx.LENGTE - ctx.REGELS + 4), 1)); break;
+        case toets::PGDN: jump(ctx, std::min<int>(ctx.EERSTEREGEL + page, lastPage(ctx))); break;
         case toets::PGUP: jump(ctx, std::max(ctx.EERSTEREGEL - page, 1)); break;
         case toets::HOME: jump(ctx, 1); break;
         case toets::END: jump(ctx, lastPage(ctx)); break;

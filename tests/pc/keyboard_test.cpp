@@ -88,4 +88,40 @@ TEST(BiosKeys, UsKeyboardCodes)
     EXPECT_EQ(keys::function(12), (BiosKey{0, 0x86}));
 }
 
+TEST(BiosKeys, CodesOfKeysHeldWithShiftCtrlOrAlt)
+{
+    using keys::Held;
+    struct Case {
+        Held held;
+        BiosKey plain, expected;
+    };
+    const Case cases[] = {
+        {Held::Shift, keys::F1, {0, 0x54}},
+        {Held::Ctrl, keys::function(10), {0, 0x67}},
+        {Held::Alt, keys::function(10), {0, 0x71}},
+        {Held::Shift, keys::function(11), {0, 0x87}},
+        {Held::Ctrl, keys::function(12), {0, 0x8A}},
+        {Held::Alt, keys::function(12), {0, 0x8C}},
+        {Held::Ctrl, keys::Home, {0, 0x77}},
+        {Held::Alt, keys::Del, {0, 0xA3}},
+        {Held::Ctrl, keys::Up, {0, 0x8D}},
+        {Held::Shift, keys::Tab, {0, 0x0F}},
+        {Held::Ctrl, keys::Enter, {10, 0x1C}},
+        {Held::Ctrl, keys::Backspace, {0x7F, 0x0E}},
+        // No code of their own: the plain one.
+        {Held::Shift, keys::Home, keys::Home},
+        {Held::Ctrl, keys::Esc, keys::Esc},
+        {Held::None, keys::F1, keys::F1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(keys::with(c.held, c.plain), c.expected)
+            << "held " << static_cast<int>(c.held) << " with scan " << static_cast<int>(c.plain.scan);
+    }
+    // Alt wins over Ctrl, Ctrl over Shift.
+    EXPECT_EQ(keys::heldOf(true, true, true), Held::Alt);
+    EXPECT_EQ(keys::heldOf(true, true, false), Held::Ctrl);
+    EXPECT_EQ(keys::heldOf(true, false, false), Held::Shift);
+    EXPECT_EQ(keys::heldOf(false, false, false), Held::None);
+}
+
 }  // namespace

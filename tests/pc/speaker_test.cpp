@@ -17,7 +17,7 @@ TEST(Speaker, TonesPlayOneAfterAnotherInTheBackground)
     EXPECT_EQ(tones[0].startMicros, 0);
     EXPECT_NEAR(static_cast<double>(tones[1].startMicros), 0.2 * pc::kTickMicros, 1);
     EXPECT_DOUBLE_EQ(tones[1].frequency, 700);
-    EXPECT_DOUBLE_EQ(tones[1].ticks, 0.2);
+    EXPECT_EQ(tones[1].endMicros - tones[1].startMicros, pc::Speaker::lengthOf(0.2));
 }
 
 TEST(Speaker, FullQueueMakesTheProgramWaitForAPlace)

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <thread>
 
@@ -16,13 +17,17 @@
 
 namespace {
 
-// Waits, for at most five seconds, until the output has written `samples`.
+// Waits, for at most five seconds, until the condition holds.
+bool soon(const std::function<bool()>& condition)
+{
+    for (int k = 0; k < 500 && !condition(); ++k) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return condition();
+}
+
+// Waits until the output has written `samples`.
 bool playedTo(const host::sound::HostAudio& audio, std::int64_t samples)
 {
-    for (int k = 0; k < 500 && audio.samplesPlayed() < samples; ++k) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return audio.samplesPlayed() >= samples;
+    return soon([&] { return audio.samplesPlayed() >= samples; });
 }
 
 TEST(HostAudio, WithoutASoundOutputTheTonesGoNowhereWithoutAWord)
@@ -32,7 +37,7 @@ TEST(HostAudio, WithoutASoundOutputTheTonesGoNowhereWithoutAWord)
     {
         host::sound::HostAudio audio;
         EXPECT_FALSE(audio.playing());
-        audio.play(pc::Tone{500, 0.2, 0, 10989});
+        audio.play(pc::Tone{500, 0, 10989});
     }
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
@@ -85,7 +90,7 @@ TEST(HostAudio, PlaysASweepWithoutGapsOnTheSoundOutput)
         host::sound::HostAudio audio;
         ASSERT_TRUE(audio.playing());
         const auto ticks = static_cast<std::int64_t>(0.2 * pc::kTickMicros);
-        for (int k = 0; k < 6; ++k) audio.play(pc::Tone{500.0 + 200 * k, 0.2, k * ticks, (k + 1) * ticks});
+        for (int k = 0; k < 6; ++k) audio.play(pc::Tone{500.0 + 200 * k, k * ticks, (k + 1) * ticks});
         const auto before = audio.samplesPlayed();
         ASSERT_TRUE(playedTo(audio, before + 48000 / 5));
     }
@@ -114,13 +119,41 @@ TEST(HostAudio, PlaysOutTheTonesHandedOverBeforeItCloses)
         host::sound::HostAudio audio;
         ASSERT_TRUE(audio.playing());
         const auto ticks = static_cast<std::int64_t>(0.2 * pc::kTickMicros);
-        for (int k = 0; k < 6; ++k) audio.play(pc::Tone{1500.0 - 200 * k, 0.2, k * ticks, (k + 1) * ticks});
-        audio.playOut();
+        for (int k = 0; k < 6; ++k) audio.play(pc::Tone{1500.0 - 200 * k, k * ticks, (k + 1) * ticks});
+        audio.end(6 * ticks, pc::RunEnd::PlayOut);
     }
     const auto samples = rawSamples(raw);
     const auto found = testing_sound::bursts(samples);
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(testing_sound::tonesIn(samples, found[0]).size(), 6u);
+}
+
+// A run cut short falls silent at once: the rest of a long tone is not
+// heard, while the output goes on with silence until it is closed.
+TEST(HostAudio, StopsTheSoundAtOnceWhenTheRunIsCutShort)
+{
+    testing_pc::TempDir dir;
+    const auto raw = dir.path() / "output.raw";
+    ::setenv("SDL_AUDIODRIVER", "disk", 1);
+    ::setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
+    ::unsetenv("SDL_DISKAUDIODELAY");
+    std::int64_t stoppedAt = 0;
+    {
+        host::sound::HostAudio audio;
+        ASSERT_TRUE(audio.playing());
+        audio.play(pc::Tone{800, 0, 10 * 1000000});
+        ASSERT_TRUE(playedTo(audio, audio.samplesPlayed() + 48000 / 10));
+        audio.end(100000, pc::RunEnd::Stop);
+        stoppedAt = audio.samplesPlayed();
+        // A fifth of a second more of the output's own silence.
+        const auto bytesThen = static_cast<std::uintmax_t>(2 * (stoppedAt + 48000 / 5));
+        ASSERT_TRUE(soon([&] { return std::filesystem::file_size(raw) >= bytesThen; }));
+        EXPECT_EQ(audio.samplesPlayed(), stoppedAt);
+    }
+    const auto samples = rawSamples(raw);
+    const auto found = testing_sound::bursts(samples);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_LE(found[0].end, static_cast<std::size_t>(stoppedAt));
 }
 
 }  // namespace

@@ -205,22 +205,27 @@ TEST_F(PipePrinter, AGroupThatIgnoresSigtermIsKilled)
 TEST_F(PipePrinter, TheCommandHoldsOnlyItsInputAndDevNull)
 {
     TempDir dir;
-    const auto pids = dir.path() / "pids";
+    const auto listed = dir.path() / "descriptors";
     // A descriptor the program was given without close-on-exec, as a
     // careless parent might leave one.
     const int leaked = ::open("/dev/zero", O_RDONLY);
     ASSERT_GE(leaked, 0);
-    host::PipePrinter printer("echo $$ > '" + pids.string() + "'; exec cat");
+    // Once it runs, the command has its descriptors listed from outside by
+    // a program that writes the list itself, so that the shell opens
+    // nothing more meanwhile; the list appears whole.
+    const auto part = dir.path() / "descriptors.part";
+    host::PipePrinter printer("find /proc/$$/fd -mindepth 1 -fprintf '" + part.string() + "' '%f %l\\n' && mv '" +
+                              part.string() + "' '" + listed.string() + "'; exec cat");
     EXPECT_EQ(printer.send("x").taken, 1u);
-    ASSERT_TRUE(eventually([&] { return pidIn(pids, 0) > 0; }));
-    const auto command = pidIn(pids, 0);
-    ASSERT_TRUE(eventually([&] { return slurp("/proc/" + std::to_string(command) + "/comm") == "cat\n"; }));
-    std::map<int, std::string> held;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc/" + std::to_string(command) + "/fd")) {
-        held[std::stoi(entry.path().filename().string())] = std::filesystem::read_symlink(entry.path()).string();
-    }
+    ASSERT_TRUE(eventually([&] { return std::filesystem::exists(listed); }));
     ::close(leaked);
-    ASSERT_EQ(held.size(), 3u);
+    std::map<int, std::string> held;
+    std::istringstream lines(slurp(listed));
+    for (std::string line; std::getline(lines, line);) {
+        const auto space = line.find(' ');
+        held[std::stoi(line.substr(0, space))] = line.substr(space + 1);
+    }
+    ASSERT_EQ(held.size(), 3u) << slurp(listed);
     EXPECT_THAT(held[0], ::testing::StartsWith("pipe:"));
     EXPECT_EQ(held[1], "/dev/null");
     EXPECT_EQ(held[2], "/dev/null");

@@ -50,7 +50,7 @@ TEST(SpeakerRecording, SweepsAndSearchTonesAsThePcPlayedThemAndSilenceWithSoundO
         // The tones as the speaker handed them over, into the file.
         host::sound::WavFile wav(path);
         for (const auto& tone : v.takeTones()) wav.play(tone);
-        wav.finish(end);
+        wav.end(end, pc::RunEnd::PlayOut);
     }
 
     const auto wav = testing_sound::readWav(path);

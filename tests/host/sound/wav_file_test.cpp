@@ -16,7 +16,7 @@ namespace {
 using host::sound::WavFile;
 using testing_sound::readWav;
 
-pc::Tone tone(double frequency, std::int64_t start, std::int64_t end) { return pc::Tone{frequency, 0, start, end}; }
+pc::Tone tone(double frequency, std::int64_t start, std::int64_t end) { return pc::Tone{frequency, start, end}; }
 
 TEST(WavFile, IsCompleteAfterEveryToneAndTimesAreMachineTimes)
 {
@@ -34,7 +34,7 @@ TEST(WavFile, IsCompleteAfterEveryToneAndTimesAreMachineTimes)
     EXPECT_EQ(read.problem, "");
     EXPECT_EQ(read.samples.size(), 96000u);
 
-    wav.finish(3000000);
+    wav.end(3000000, pc::RunEnd::Stop);
     read = readWav(path);
     EXPECT_EQ(read.problem, "");
     EXPECT_EQ(read.samples.size(), 144000u);
@@ -59,7 +59,7 @@ TEST(WavFile, LongSilenceIsAHoleAndTheNextToneStandsAtItsMoment)
         WavFile wav(path);
         wav.play(tone(500, 0, 11000));
         wav.play(tone(700, kHour, kHour + 11000));
-        wav.finish(kHour + 1000000);
+        wav.end(kHour + 1000000, pc::RunEnd::PlayOut);
     }
     struct stat file {};
     ASSERT_EQ(::stat(path.c_str(), &file), 0);

@@ -46,7 +46,7 @@ TEST(ProgramInTerminal, ReadsTheSampleDocumentAndLeavesWithEscAndJ)
 {
     VtermSession session(
         SessionOptions{{TAVODOC_PROGRAM_PATH}, {{"TERM", "xterm-256color"}}, 25, 80, TAVODOC_EXAMPLES_DIR});
-    const auto before = session.modes();
+    const auto before = session.modesAtStart();
     ASSERT_TRUE(session.waitForText("Uitleg voor het spel TAVO"));
     ASSERT_TRUE(session.waitForText("Regelnr:   1/237"));  // loading is done
     session.key(VTERM_KEY_PAGEDOWN);
@@ -92,7 +92,7 @@ TEST(ProgramInTerminal, APrintFilePastTheSizeLimitIsAFailedJob)
         std::string("ulimit -f 1 && exec '") + TAVODOC_PROGRAM_PATH + "' --lpt1 '" + target.string() + "'";
     VtermSession session(
         SessionOptions{{"/bin/sh", "-c", command}, {{"TERM", "xterm-256color"}}, 25, 80, TAVODOC_EXAMPLES_DIR});
-    const auto before = session.modes();
+    const auto before = session.modesAtStart();
     ASSERT_TRUE(session.waitForText("Regelnr:   1/237"));
     session.character('p');
     ASSERT_TRUE(session.waitForText("Tijdens het printen is een fout opgetreden...", 30s));
@@ -131,7 +131,7 @@ TEST(ProgramInTerminal, MissingDocumentIsReportedBeforeTheViewerLeaves)
     TempDir dir;
     VtermSession session(
         SessionOptions{{TAVODOC_PROGRAM_PATH}, {{"TERM", "xterm-256color"}}, 25, 80, dir.path().string()});
-    const auto before = session.modes();
+    const auto before = session.modesAtStart();
     ASSERT_TRUE(session.waitForText("Bestand TAVO.DOC niet gevonden..."));
     session.key(VTERM_KEY_ENTER);
     expectFarewell(session, before, 1);

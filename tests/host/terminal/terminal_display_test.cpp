@@ -19,9 +19,17 @@ using testing_terminal::VtermSession;
 
 const pc::Video kVga(pc::Adapter::Vga);
 
+// An empty log: only the probe started now can write to it.
+std::string freshLog(const TempDir& dir)
+{
+    const auto path = dir.path() / "probe.log";
+    std::ofstream(path, std::ios::trunc);
+    return path.string();
+}
+
 struct Probe {
     explicit Probe(std::map<std::string, std::string> environment, int rows = 25, int columns = 80)
-        : logPath((dir.path() / "probe.log").string()),
+        : logPath(freshLog(dir)),
           session(
               SessionOptions{{TAVODOC_PROBE_PATH, logPath}, std::move(environment), rows, columns, dir.path().string()})
     {
@@ -41,10 +49,12 @@ struct Probe {
             return std::find(lines.begin(), lines.end(), line) != lines.end();
         });
     }
-    // Waits until the probe has drawn its screen.
+    // Waits until the probe has taken the terminal and drawn its screen
+    // whole: the painter hides the cursor after the frame's last row.
     void ready()
     {
         ASSERT_TRUE(waitForLog("ready"));
+        ASSERT_TRUE(session.waitFor([&] { return session.alternateScreen() && !session.cursorVisible(); }));
         session.settle();
     }
 
@@ -302,7 +312,7 @@ class TerminalSignals : public ::testing::TestWithParam<int> {};
 TEST_P(TerminalSignals, RestoreTheTerminalAndEndByTheSignal)
 {
     Probe probe(Env{{"TERM", "xterm-256color"}});
-    const auto before = probe.session.modes();
+    const auto before = probe.session.modesAtStart();
     probe.ready();
     EXPECT_FALSE(sameModes(before, probe.session.modes()));
     ::kill(probe.session.pid(), GetParam());
@@ -324,7 +334,7 @@ INSTANTIATE_TEST_SUITE_P(Signals, TerminalSignals,
 TEST(TerminalDisplay, CtrlCStillInterrupts)
 {
     Probe probe(Env{{"TERM", "xterm-256color"}});
-    const auto before = probe.session.modes();
+    const auto before = probe.session.modesAtStart();
     probe.ready();
     EXPECT_EQ(probe.session.modes().c_iflag & IXON, 0u);
     probe.session.character('c', VTERM_MOD_CTRL);
@@ -361,12 +371,13 @@ TEST(TerminalDisplay, CtrlZGivesTheTerminalBackAndTakesItAgainOnContinuing)
 TEST(TerminalDisplay, ATerminalThatStopsReadingDelaysTheScreenNotTheSignal)
 {
     Probe probe(Env{{"TERM", "xterm-256color"}});
-    const auto before = probe.session.modes();
+    const auto before = probe.session.modesAtStart();
     probe.ready();
     probe.session.character('f');
     ASSERT_TRUE(probe.waitForLog("flood"));
-    // From here on nothing reads the terminal: its buffer fills up.
-    ::usleep(300000);
+    // From here on nothing reads the terminal, until its buffer is full
+    // and the program's output waits.
+    ASSERT_TRUE(testing_terminal::eventually([&] { return !probe.session.programCanWrite(); }));
     ::kill(probe.session.pid(), SIGTERM);
     const auto status = probe.session.waitExitUnread();
     ASSERT_TRUE(status) << "a full terminal held the program";
@@ -408,7 +419,7 @@ TEST(TerminalDisplay, FiftyRowsNeedATallerTerminal)
 TEST(TerminalDisplay, QuitLeavesTheTerminalAsItWas)
 {
     Probe probe(Env{{"TERM", "xterm-256color"}});
-    const auto before = probe.session.modes();
+    const auto before = probe.session.modesAtStart();
     probe.ready();
     probe.session.character('q');
     const auto status = probe.session.waitExit();

@@ -1,6 +1,7 @@
 #include "host/terminal/vterm_session.h"
 
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
@@ -9,6 +10,7 @@
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utmp.h>
 
 #include "host/frame/cp437.h"
 
@@ -26,9 +28,29 @@ VtermSession::VtermSession(const SessionOptions& options)
     winsize size{};
     size.ws_row = static_cast<unsigned short>(options.rows);
     size.ws_col = static_cast<unsigned short>(options.columns);
-    pid_ = ::forkpty(&master_, nullptr, nullptr, &size);
-    if (pid_ < 0) throw std::runtime_error("forkpty failed");
+    int programSide = -1;
+    if (::openpty(&master_, &programSide, nullptr, nullptr, &size) != 0) throw std::runtime_error("openpty failed");
+    // Read before the program exists: once it runs it may have taken the
+    // terminal over before this process looks.
+    ::tcgetattr(programSide, &modesAtStart_);
+    ::fcntl(master_, F_SETFD, FD_CLOEXEC);
+    pid_ = ::fork();
+    if (pid_ < 0) {
+        ::close(programSide);
+        ::close(master_);
+        throw std::runtime_error("fork failed");
+    }
     if (pid_ == 0) {
+        ::close(master_);
+        if (::login_tty(programSide) != 0) ::_exit(126);
+        // The program starts as a shell would start it in a terminal of its
+        // own, whatever this process was started with: a test run in the
+        // background of a script has SIGINT and SIGQUIT ignored, which a
+        // program keeps (as under nohup).
+        sigset_t none;
+        sigemptyset(&none);
+        ::sigprocmask(SIG_SETMASK, &none, nullptr);
+        for (int n = 1; n < NSIG; ++n) ::signal(n, SIG_DFL);
         if (!options.workingDirectory.empty() && ::chdir(options.workingDirectory.c_str()) != 0) ::_exit(126);
         ::clearenv();
         ::setenv("PATH", "/usr/bin:/bin", 1);
@@ -41,6 +63,7 @@ VtermSession::VtermSession(const SessionOptions& options)
         ::execv(argv[0], argv.data());
         ::_exit(127);
     }
+    ::close(programSide);
     ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
     vt_ = vterm_new(options.rows, options.columns);
     vterm_set_utf8(vt_, 1);
@@ -210,6 +233,27 @@ termios VtermSession::modes() const
     termios t{};
     ::tcgetattr(master_, &t);
     return t;
+}
+
+bool VtermSession::programCanWrite() const
+{
+    // The program's side, opened once more only to ask.
+    const int side = ::open(::ptsname(master_), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (side < 0) return false;
+    pollfd fd{side, POLLOUT, 0};
+    const bool writable = ::poll(&fd, 1, 0) > 0 && (fd.revents & POLLOUT);
+    ::close(side);
+    return writable;
+}
+
+bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds within)
+{
+    const auto deadline = std::chrono::steady_clock::now() + within;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        ::poll(nullptr, 0, 5);
+    }
+    return true;
 }
 
 std::optional<int> VtermSession::waitExit(std::chrono::milliseconds timeout) { return waitForExit(timeout, true); }

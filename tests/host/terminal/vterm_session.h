@@ -69,6 +69,11 @@ public:
     const std::string& output() const { return output_; }
 
     termios modes() const;
+    // The terminal's modes as the program found them when it started.
+    const termios& modesAtStart() const { return modesAtStart_; }
+    // Whether the program could write to the terminal now without waiting:
+    // not once the terminal has stopped reading and its buffer is full.
+    bool programCanWrite() const;
     pid_t pid() const { return pid_; }
     // The wait status once the program has ended.
     std::optional<int> waitExit(std::chrono::milliseconds timeout = 10s);
@@ -84,6 +89,7 @@ private:
     static int onTermProp(VTermProp prop, VTermValue* value, void* self);
 
     int master_ = -1;
+    termios modesAtStart_{};
     pid_t pid_ = -1;
     std::optional<int> status_;
     VTerm* vt_ = nullptr;
@@ -96,5 +102,9 @@ private:
 };
 
 std::string utf8(char32_t c);
+
+// Whether the condition comes true within the time, looking now and then;
+// for what the terminal does not show.
+bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds within = 10s);
 
 }  // namespace testing_terminal

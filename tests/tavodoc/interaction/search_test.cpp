@@ -7,6 +7,7 @@
 
 #include "harness/viewer_session.h"
 #include "pc/bios_keys.h"
+#include "pc/speaker.h"
 
 namespace {
 
@@ -158,7 +159,7 @@ TEST(SearchTones, RiseWithTheScanOnlyWithSound)
     EXPECT_EQ(v.context().EERSTEREGEL, 41);
     std::vector<double> scan;
     for (const auto& tone : v.takeTones()) {
-        if (tone.ticks == 0.1) scan.push_back(tone.frequency);
+        if (tone.endMicros - tone.startMicros == pc::Speaker::lengthOf(0.1)) scan.push_back(tone.frequency);
     }
     ASSERT_EQ(scan.size(), 39u);  // lines 2 to 40 did not match
     EXPECT_DOUBLE_EQ(scan.front(), std::nearbyint(110 + 110.0 * 2 / 41));

@@ -3,6 +3,7 @@
 #include "harness/context_fixture.h"
 #include "harness/viewer_session.h"
 #include "pc/bios_keys.h"
+#include "pc/speaker.h"
 #include "tavodoc/windows/centred_text.h"
 #include "tavodoc/windows/framed_window.h"
 #include "tavodoc/windows/screen_copy.h"
@@ -131,7 +132,7 @@ TEST_F(Windows, SweepsRiseAndFallOnlyWithSound)
     const double expected[12] = {500, 700, 900, 1100, 1300, 1500, 1500, 1300, 1100, 900, 700, 500};
     for (std::size_t i = 0; i < 12; ++i) {
         EXPECT_DOUBLE_EQ(tones[i].frequency, expected[i]);
-        EXPECT_DOUBLE_EQ(tones[i].ticks, 0.2);
+        EXPECT_EQ(tones[i].endMicros - tones[i].startMicros, pc::Speaker::lengthOf(0.2));
     }
     EXPECT_EQ(t.display.now(), 0);  // the sweep plays while the program goes on
     ctx.GELUID = kepdorv::NO;
