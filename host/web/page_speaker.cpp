@@ -1,0 +1,62 @@
+#include "host/web/page_speaker.h"
+
+#include <algorithm>
+
+#include "pc/console.h"
+
+namespace host::web {
+
+namespace {
+// A tone's ramp out is written only once its follower is known.
+constexpr std::int64_t kTail = sound::kRampSamples + 1;
+}  // namespace
+
+void PageSpeaker::play(const pc::Tone& tone)
+{
+    if (!page_.soundOn()) {
+        placedAny_ = false;
+        tailWaits_ = false;
+        wave_ = sound::SquareWave();
+        return;
+    }
+    const auto earliest = page_.soundSample() + kLeadSamples;
+    const auto length = sound::sampleAt(tone.endMicros) - sound::sampleAt(tone.startMicros);
+    std::int64_t start = earliest;
+    if (placedAny_) {
+        const auto pause = sound::sampleAt(tone.startMicros) - sound::sampleAt(last_.endMicros);
+        start = pause == 0 ? std::max(lastEnd_, earliest)
+                           : std::clamp(lastEnd_ + std::max<std::int64_t>(pause, 0), earliest, earliest + kMostLead);
+    }
+    if (tailWaits_ && start != lastEnd_) render(lastEnd_);
+    wave_.add(sound::PlacedTone{tone.frequency, start, start + length});
+    placedAny_ = true;
+    last_ = tone;
+    lastEnd_ = start + length;
+    tailWaits_ = true;
+    render(lastEnd_ - kTail);
+}
+
+void PageSpeaker::catchUp(std::int64_t now)
+{
+    if (tailWaits_ && now >= nextDue()) render(lastEnd_);
+}
+
+std::int64_t PageSpeaker::nextDue() const
+{
+    // The output runs kLeadSamples behind: the tail is written that much
+    // ahead of its moment.
+    return tailWaits_ ? last_.endMicros - 1000 : pc::kNoDeadline;
+}
+
+void PageSpeaker::render(std::int64_t end)
+{
+    if (end >= lastEnd_) tailWaits_ = false;
+    wave_.skipSilence(end);
+    const auto from = wave_.position();
+    if (end <= from) return;
+    samples_.resize(static_cast<std::size_t>(end - from));
+    wave_.render(samples_.data(), samples_.size());
+    page_.playSamples(samples_.data(), samples_.size(), from);
+}
+
+}  // namespace host::web

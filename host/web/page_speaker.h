@@ -1,0 +1,53 @@
+#pragma once
+// The speaker on the page's sound output: the same square wave as every
+// sound output, written ahead and handed to the page in pieces placed at
+// their sample of the output's clock. A tone that follows the one before
+// without a gap stays joined to it with its phase; a tone after a pause
+// keeps its pause, but never starts before what the output plays now, nor
+// far ahead of it. The last samples of the last tone wait for a follower
+// until their moment comes. With the sound off, or not yet allowed by the
+// browser, the tones go nowhere.
+
+#include <cstdint>
+#include <vector>
+
+#include "host/sound/square_wave.h"
+#include "host/web/page.h"
+#include "pc/tone_sink.h"
+
+namespace host::web {
+
+class PageSpeaker : public pc::ToneSink {
+public:
+    // Tones start this far ahead of what the output plays, so their pieces
+    // reach it in time.
+    static constexpr std::int64_t kLeadSamples = sound::kSampleRate / 50;
+    static constexpr std::int64_t kMostLead = sound::kSampleRate / 100;
+
+    explicit PageSpeaker(Page& page)
+        : page_(page)
+    {
+    }
+
+    void play(const pc::Tone& tone) override;
+    // Hands over what waited for a follower once machine time `now`
+    // reaches its moment.
+    void catchUp(std::int64_t now);
+    // When catchUp has something to do, in machine time; kNoDeadline when
+    // nothing waits.
+    std::int64_t nextDue() const;
+
+private:
+    // Writes the wave up to sample `end` and hands it to the page.
+    void render(std::int64_t end);
+
+    Page& page_;
+    sound::SquareWave wave_;
+    bool placedAny_ = false;
+    pc::Tone last_;
+    std::int64_t lastEnd_ = 0;
+    bool tailWaits_ = false;
+    std::vector<std::int16_t> samples_;
+};
+
+}  // namespace host::web
