@@ -34,7 +34,7 @@ bool startAgain = false;
 bool runViewer(host::web::BrowserPage& page, const host::window::ConsoleFonts& fonts)
 {
     host::web::PageDisplay display(page, fonts);
-    host::web::PageSpeaker speaker(page);
+    host::web::PageSpeaker speaker(page, [&display] { return display.now(); });
     display.attach(speaker);
     pc::MachineConfig config;
     config.adapter = page.adapter();

@@ -1,6 +1,7 @@
 #include "host/web/page_speaker.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "pc/console.h"
 
@@ -21,11 +22,16 @@ void PageSpeaker::play(const pc::Tone& tone)
     }
     const auto earliest = page_.soundSample() + kLeadSamples;
     const auto length = sound::sampleAt(tone.endMicros) - sound::sampleAt(tone.startMicros);
-    std::int64_t start = earliest;
+    // Where machine time puts the tone, as the output plays now.
+    const auto ahead = sound::sampleAt(std::max<std::int64_t>(tone.startMicros - machineNow_(), 0));
+    std::int64_t start = earliest + ahead;
     if (placedAny_) {
         const auto pause = sound::sampleAt(tone.startMicros) - sound::sampleAt(last_.endMicros);
-        start = pause == 0 ? std::max(lastEnd_, earliest)
-                           : std::clamp(lastEnd_ + std::max<std::int64_t>(pause, 0), earliest, earliest + kMostLead);
+        const auto afterPause = lastEnd_ + std::max<std::int64_t>(pause, 0);
+        if (pause <= 0)
+            start = std::max(lastEnd_, earliest);
+        else if (std::abs(afterPause - start) <= kMostDrift)
+            start = std::max(afterPause, earliest);
     }
     if (tailWaits_ && start != lastEnd_) render(lastEnd_);
     wave_.add(sound::PlacedTone{tone.frequency, start, start + length});
@@ -50,13 +56,19 @@ std::int64_t PageSpeaker::nextDue() const
 
 void PageSpeaker::render(std::int64_t end)
 {
-    if (end >= lastEnd_) tailWaits_ = false;
     wave_.skipSilence(end);
     const auto from = wave_.position();
-    if (end <= from) return;
-    samples_.resize(static_cast<std::size_t>(end - from));
-    wave_.render(samples_.data(), samples_.size());
-    page_.playSamples(samples_.data(), samples_.size(), from);
+    if (end > from) {
+        samples_.resize(static_cast<std::size_t>(end - from));
+        wave_.render(samples_.data(), samples_.size());
+        page_.playSamples(samples_.data(), samples_.size(), from);
+    }
+    if (end >= lastEnd_) {
+        // All written, the last ramp out too: the next tone starts from
+        // silence in a wave of its own, wherever it is placed.
+        tailWaits_ = false;
+        wave_ = sound::SquareWave();
+    }
 }
 
 }  // namespace host::web

@@ -3,12 +3,13 @@
 // sound output, written ahead and handed to the page in pieces placed at
 // their sample of the output's clock. A tone that follows the one before
 // without a gap stays joined to it with its phase; a tone after a pause
-// keeps its pause, but never starts before what the output plays now, nor
-// far ahead of it. The last samples of the last tone wait for a follower
+// keeps its pause where that is where machine time puts it, give or take
+// the clocks' drift, and never starts before what the output plays now. The last samples of the last tone wait for a follower
 // until their moment comes. With the sound off, or not yet allowed by the
 // browser, the tones go nowhere.
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "host/sound/square_wave.h"
@@ -22,10 +23,14 @@ public:
     // Tones start this far ahead of what the output plays, so their pieces
     // reach it in time.
     static constexpr std::int64_t kLeadSamples = sound::kSampleRate / 50;
-    static constexpr std::int64_t kMostLead = sound::kSampleRate / 100;
+    // How far the two clocks may drift apart before a tone is placed by
+    // machine time instead of after the tone before.
+    static constexpr std::int64_t kMostDrift = sound::kSampleRate / 100;
 
-    explicit PageSpeaker(Page& page)
-        : page_(page)
+    // `machineNow` is the machine's time, for placing a tone after a pause.
+    PageSpeaker(Page& page, std::function<std::int64_t()> machineNow)
+        : page_(page),
+          machineNow_(std::move(machineNow))
     {
     }
 
@@ -42,6 +47,7 @@ private:
     void render(std::int64_t end);
 
     Page& page_;
+    std::function<std::int64_t()> machineNow_;
     sound::SquareWave wave_;
     bool placedAny_ = false;
     pc::Tone last_;
