@@ -299,18 +299,25 @@
     wake();
   });
 
-  function buttons(event) {
-    if (!module) return;
-    module._tavodoc_mouse_buttons(event.buttons & 7);
+  // The buttons the PC has down. The click that gives the page focus is
+  // the page's, not the PC's.
+  let pressed = 0;
+  function buttons(mask) {
+    if (!module || mask === pressed) return;
+    pressed = mask;
+    module._tavodoc_mouse_buttons(mask);
     wake();
   }
   screenArea.addEventListener('mousedown', function (event) {
     allowSound();
+    const focusing = document.activeElement !== canvas;
     canvas.focus();
     event.preventDefault();
-    buttons(event);
+    if (!focusing) buttons(event.buttons & 7);
   });
-  document.addEventListener('mouseup', buttons);
+  document.addEventListener('mouseup', function (event) {
+    buttons(pressed & event.buttons);
+  });
   screenArea.addEventListener('contextmenu', function (event) {
     event.preventDefault();
   });
