@@ -13,6 +13,10 @@ before(async () => {
   browser = await launch();
   page = await openViewer(browser, server.url + '/');
   await page.focus('#picture');
+  // The mouse over the screen for the wheel, its motion taken at the start.
+  const box = await page.locator('#picture').boundingBox();
+  await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+  await new Promise((resolve) => setTimeout(resolve, 300));
 });
 after(async () => {
   await browser?.close();
@@ -20,7 +24,7 @@ after(async () => {
 });
 
 async function toTheTop() {
-  await press(page, 'Home');
+  if (lineNumber(await screen(page)) !== 1) await press(page, 'Home');
   await waitForScreen(page, (s) => lineNumber(s) === 1);
 }
 
@@ -79,10 +83,10 @@ describe('keys', () => {
         window.kept[event.code] = event.defaultPrevented;
       });
     });
-    for (const key of ['F1', 'ArrowDown', 'PageUp', 'Escape', 'F3', 'Tab', 'Control+KeyL']) {
+    await press(page, 'F1', 'Escape', 'ArrowDown', 'PageUp');
+    for (const key of ['F3', 'Tab', 'Control+KeyL']) {
       await page.focus('#picture');
       await page.keyboard.press(key);
-      await page.keyboard.press('Escape');
     }
     const kept = await page.evaluate(() => window.kept);
     assert.deepEqual(kept, { F1: true, ArrowDown: true, PageUp: true, Escape: true, F3: false, Tab: false,
@@ -93,10 +97,6 @@ describe('keys', () => {
 
 describe('mouse', () => {
   test('the wheel moves the mouse down and up, and the viewer scrolls by it', async () => {
-    const box = await page.locator('#picture').boundingBox();
-    await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
-    // Moving there moved the PC's mouse too: the viewer takes that first.
-    await new Promise((resolve) => setTimeout(resolve, 300));
     await toTheTop();
     await page.mouse.wheel(0, 300);
     await waitForScreen(page, (s) => lineNumber(s) === 2);

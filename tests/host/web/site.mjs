@@ -104,7 +104,7 @@ export async function press(page, ...keys) {
   for (const key of keys) {
     const before = JSON.stringify(await screen(page));
     await page.keyboard.press(key);
-    await waitForScreen(page, (shown) => JSON.stringify(shown) !== before).catch(() => {});
+    await waitForScreen(page, (shown) => JSON.stringify(shown) !== before, 3000).catch(() => {});
   }
 }
 
