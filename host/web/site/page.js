@@ -230,6 +230,7 @@
     }
     url.search = '';
     url.hash = '';
+    if (params.get('doc')) document.title = decodeURIComponent(url.pathname.split('/').pop()) + ' - tavodoc';
     const inh = new URL(url.href);
     inh.pathname = contentsName(url.pathname);
     const [doc, contents] = await Promise.all([fetchBytes(url.href), fetchBytes(inh.href)]);
