@@ -12,6 +12,9 @@ site=$root/build-web/site
 [ -f "$site/tavodoc.wasm" ] || { echo "build the page first: scripts/build-web.sh" >&2; exit 1; }
 [ -d "$root/tests/host/web/node_modules" ] || (cd "$root/tests/host/web" && npm ci --no-audit --no-fund >/dev/null)
 
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
 total=0
 for file in "$site"/*; do
     size=$(gzip -9c "$file" | wc -c)
@@ -20,12 +23,11 @@ for file in "$site"/*; do
 done
 awk -v t="$total" 'BEGIN { printf "web: the site, gzip: %.2f MB (%d bytes)\n", t / 1e6, t }'
 if [ -x "$root/build/tavodoc" ]; then
-    native=$(strip -o /dev/stdout "$root/build/tavodoc" | gzip -9c | wc -c)
+    strip -o "$work/tavodoc" "$root/build/tavodoc"
+    native=$(gzip -9c "$work/tavodoc" | wc -c)
     awk -v n="$native" 'BEGIN { printf "window: the native program (build/tavodoc, stripped), gzip: %.2f MB\n", n / 1e6 }'
 fi
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 # The document bench/window.sh shows: 999 lines with headings and colours.
 awk 'BEGIN {
     for (i = 1; i <= 999; i++) {
