@@ -32,7 +32,6 @@ public:
     void attach(PageSpeaker& speaker) { speaker_ = &speaker; }
     // The screen as last presented.
     const Frame& frame() const { return frame_; }
-    const window::PictureFormat& pictureFormat() const { return picture_.format(); }
     // The page ends the run (another document comes): the next pass
     // switches the PC off.
     void switchOff() { switchedOff_ = true; }
