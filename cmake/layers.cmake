@@ -40,6 +40,8 @@ tavodoc_library_headers(PkgConfig::SDL2 SDL.h "SDL_*.h" "SDL2/*")
 tavodoc_library_headers(PkgConfig::ZLIB zlib.h zconf.h)
 tavodoc_library_headers(Cups::Cups "cups/*")
 tavodoc_library_headers(PkgConfig::LIBARCHIVE archive.h archive_entry.h)
+# The page program's bridge to the browser, under Emscripten.
+tavodoc_library_headers(emscripten emscripten.h "emscripten/*")
 
 # Flags of a variant, for compiling and linking.
 function(tavodoc_variant_flags target variant)
