@@ -24,7 +24,7 @@ std::uint32_t rgbaOf(std::uint32_t argb)
 }  // namespace
 
 PageDisplay::PageDisplay(Page& page, const window::ConsoleFonts& fonts)
-    : PageLoop([&page] { return page.micros(); }),
+    : RealTimeLoop(std::nullopt, [&page] { return page.micros(); }),
       page_(page),
       picture_(fonts)
 {

@@ -11,16 +11,16 @@
 #include <vector>
 
 #include "host/frame/frame.h"
+#include "host/loop/real_time_loop.h"
 #include "host/web/page.h"
 #include "host/web/page_input.h"
-#include "host/web/page_loop.h"
 #include "host/web/page_speaker.h"
 #include "host/window/console_fonts.h"
 #include "host/window/picture.h"
 
 namespace host::web {
 
-class PageDisplay : public PageLoop {
+class PageDisplay : public RealTimeLoop {
 public:
     // How long the PC may work before the page gets a moment.
     static constexpr std::int64_t kBreathMicros = 16000;

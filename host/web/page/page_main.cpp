@@ -120,7 +120,7 @@ int main()
             startAgain = false;
             if (runViewer(page, fonts)) {
                 page.programEnded(false);
-                while (!startAgain) page.wait(host::web::kUntilWoken);
+                while (!startAgain) page.wait(host::kUntilWoken);
             }
         }
     } catch (const std::exception& e) {

@@ -13,8 +13,8 @@
 
 namespace {
 
+using host::kUntilWoken;
 using host::web::DomKey;
-using host::web::kUntilWoken;
 using testing_web::FakePage;
 
 const host::window::ConsoleFonts& fonts()
