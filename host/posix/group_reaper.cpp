@@ -67,6 +67,8 @@ void GroupReaper::watch()
     std::unique_lock lock(mutex_);
     while (!stopping_ || !dying_.empty()) {
         std::erase_if(dying_, gone);
+        // A reaper on its way out does not wait for zombies nobody reaps.
+        if (stopping_) std::erase_if(dying_, [](const Dying& group) { return group.killed && group.reaped; });
         if (dying_.empty() && !stopping_) {
             wake_.wait(lock);
         } else if (!dying_.empty()) {
