@@ -99,14 +99,14 @@ TEST_P(ProgramGoing, LeavesNoMemberOfTheCommandsGroupAndNoJobReadAsWhole)
     if (!gone(member)) ::kill(member, SIGKILL);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    WaysOut, ProgramGoing,
-    ::testing::Values(EndCase{"Exit", WayOut::Exit, false}, EndCase{"ExitIgnoringSigterm", WayOut::Exit, true},
-                      EndCase{"ExitOnAnotherThread", WayOut::ExitOnAnotherThread, true},
-                      EndCase{"QuickExit", WayOut::QuickExit, true},
-                      EndCase{"UncaughtException", WayOut::UncaughtException, true},
-                      EndCase{"Crash", WayOut::Crash, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(WaysOut, ProgramGoing,
+                         ::testing::Values(EndCase{"Exit", WayOut::Exit, false},
+                                           EndCase{"ExitIgnoringSigterm", WayOut::Exit, true},
+                                           EndCase{"ExitOnAnotherThread", WayOut::ExitOnAnotherThread, true},
+                                           EndCase{"QuickExit", WayOut::QuickExit, true},
+                                           EndCase{"UncaughtException", WayOut::UncaughtException, true},
+                                           EndCase{"Crash", WayOut::Crash, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ProgramEnd, AJobGivenUpIsNeverReadToItsEnd)
 {
@@ -131,8 +131,8 @@ TEST(ProgramEnd, AWholeJobIsLeftToTheCommandToFinish)
     const pid_t program = ::fork();
     ASSERT_GE(program, 0);
     if (program == 0) {
-        auto printer = std::make_shared<host::PipePrinter>("cat > /dev/null; sleep 0.3; echo whole > '" +
-                                                           done.string() + "'");
+        auto printer =
+            std::make_shared<host::PipePrinter>("cat > /dev/null; sleep 0.3; echo whole > '" + done.string() + "'");
         printer->send(kPart);
         if (printer->endJob() != pc::JobEnd::NotYet) ::_exit(98);
         std::exit(0);
