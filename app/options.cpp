@@ -1,6 +1,7 @@
 #include "app/options.h"
 
 #include <cctype>
+#include <cstdio>
 #include <system_error>
 
 namespace app {
@@ -8,6 +9,39 @@ namespace app {
 namespace {
 
 ParsedOptions failure(std::string message) { return {std::nullopt, std::move(message)}; }
+
+// The length of the UTF-8 sequence of a printable character at the start
+// of `text`; 0 for anything else. C1 controls and overlong forms are not
+// printable: a terminal may act on them.
+std::size_t printableUtf8(std::string_view text)
+{
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(0);
+    std::size_t length = 0;
+    char32_t code = 0;
+    if (lead >= 0xc2 && lead <= 0xdf) {
+        length = 2;
+        code = lead & 0x1f;
+    } else if (lead >= 0xe0 && lead <= 0xef) {
+        length = 3;
+        code = lead & 0x0f;
+    } else if (lead >= 0xf0 && lead <= 0xf4) {
+        length = 4;
+        code = lead & 0x07;
+    } else {
+        return 0;
+    }
+    if (text.size() < length) return 0;
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((byte(i) & 0xc0) != 0x80) return 0;
+        code = (code << 6) | (byte(i) & 0x3f);
+    }
+    const char32_t least[] = {0, 0, 0xa0, 0x800, 0x10000};
+    if (code < least[length] || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff)) return 0;
+    return length;
+}
+
+std::string inQuotes(std::string_view text) { return "'" + shownSafely(text) + "'"; }
 
 bool endsWithWav(std::string_view name)
 {
@@ -31,6 +65,26 @@ std::optional<int> partitionNumber(std::string_view text)
 }
 
 }  // namespace
+
+std::string shownSafely(std::string_view text)
+{
+    std::string shown;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x20 && c < 0x7f) {
+            shown += text[i++];
+        } else if (const auto length = printableUtf8(text.substr(i))) {
+            shown += text.substr(i, length);
+            i += length;
+        } else {
+            char escaped[5];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
+            shown += escaped;
+            ++i;
+        }
+    }
+    return shown;
+}
 
 ParsedOptions parseOptions(const std::vector<std::string_view>& arguments)
 {
@@ -57,10 +111,10 @@ ParsedOptions parseOptions(const std::vector<std::string_view>& arguments)
         const bool takesValue = argument == "--adapter" || argument == "--display" || argument == "--drive" ||
                                 argument == "--lpt1" || argument == "--speaker" || argument == "--partition";
         if (takesValue && !hasValue) {
-            if (i + 1 == arguments.size()) return failure("option '" + std::string(argument) + "' needs a value");
+            if (i + 1 == arguments.size()) return failure("option " + inQuotes(argument) + " needs a value");
             value = arguments[++i];
         } else if (!takesValue && hasValue) {
-            return failure("option '" + std::string(argument) + "' takes no value");
+            return failure("option " + inQuotes(argument) + " takes no value");
         }
 
         if (argument == "--help") {
@@ -69,11 +123,11 @@ ParsedOptions parseOptions(const std::vector<std::string_view>& arguments)
             options.version = true;
         } else if (argument == "--adapter") {
             const auto adapter = pc::adapterFromName(value);
-            if (!adapter) return failure("unknown adapter '" + std::string(value) + "'");
+            if (!adapter) return failure("unknown adapter " + inQuotes(value));
             options.adapter = *adapter;
         } else if (argument == "--display") {
             const auto display = displayNamed(value);
-            if (!display) return failure("unknown display '" + std::string(value) + "'");
+            if (!display) return failure("unknown display " + inQuotes(value));
             options.display = display;
         } else if (argument == "--drive") {
             if (value.empty()) return failure("option '--drive' needs a folder");
@@ -95,13 +149,13 @@ ParsedOptions parseOptions(const std::vector<std::string_view>& arguments)
                 options.speaker = SpeakerKind::WavFile;
                 options.speakerFile = value;
             } else {
-                return failure("unknown speaker '" + std::string(value) + "' (auto, off or a FILE.wav)");
+                return failure("unknown speaker " + inQuotes(value) + " (auto, off or a FILE.wav)");
             }
         } else {
-            return failure("unknown option '" + std::string(argument) + "'");
+            return failure("unknown option " + inQuotes(argument));
         }
     }
-    if (positional.size() > 2) return failure("unexpected argument '" + std::string(positional[2]) + "'");
+    if (positional.size() > 2) return failure("unexpected argument " + inQuotes(positional[2]));
     if (!positional.empty()) {
         if (positional[0].empty()) return failure("an empty SOURCE");
         if (options.driveGiven) return failure("a SOURCE and '--drive' name the PC's drive twice");
@@ -116,7 +170,7 @@ ParsedOptions parseOptions(const std::vector<std::string_view>& arguments)
 
 std::optional<std::string> driveProblem(const std::filesystem::path& drive)
 {
-    const std::string named = "--drive '" + drive.string() + "': ";
+    const std::string named = "--drive " + inQuotes(drive.string()) + ": ";
     std::error_code ec;
     const auto status = std::filesystem::status(drive, ec);
     if (status.type() == std::filesystem::file_type::not_found) return named + "no such folder";

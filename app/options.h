@@ -50,6 +50,11 @@ struct ParsedOptions {
     std::string error;  // set when options is empty
 };
 
+// The reader's text as an error may show it: bytes a terminal could act on
+// (controls, bytes that are not printable UTF-8) as \xHH, the rest as it is.
+std::string shownSafely(std::string_view text);
+
+// Errors show the reader's text through shownSafely.
 ParsedOptions parseOptions(const std::vector<std::string_view>& arguments);
 // Why the folder given as the PC's drive cannot be one; empty when it can.
 std::optional<std::string> driveProblem(const std::filesystem::path& drive);

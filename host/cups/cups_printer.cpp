@@ -20,8 +20,11 @@ constexpr std::size_t kBufferLimit = 256 * 1024;
 constexpr std::size_t kChunk = 64 * 1024;
 // How long the PC's side waits for an answer before it hears "not now".
 constexpr std::chrono::milliseconds kGlance{2};
-// How long a printer that goes away waits for its thread to finish.
+// How long a printer that goes away waits for its thread to finish, and
+// how long when a job is open, for the thread to cancel it. A server that
+// is silent is given up in a quarter of a second once the thread stops.
 constexpr std::chrono::milliseconds kParting{20};
+constexpr std::chrono::milliseconds kCancelling{1000};
 
 struct Job {
     std::string pending;  // taken from the PC, not yet with the server
@@ -211,24 +214,29 @@ void work(const std::shared_ptr<Shared>& shared)
     s.toPc.notify_all();
 }
 
+// Stops the printer's thread, which cancels a job still open. A thread
+// held up by a silent server is left to end with the process.
+void stopWorker(Shared& s)
+{
+    std::unique_lock lock(s.mutex);
+    s.stopping = true;
+    s.toWorker.notify_all();
+    s.toPc.wait_for(lock, s.jobs.empty() ? kParting : kCancelling, [&s] { return s.workerDone; });
+}
+
 }  // namespace
 
 CupsPrinter::CupsPrinter(std::string queue, std::string jobTitle)
-    : shared_(std::make_shared<Shared>())
+    : shared_(std::make_shared<Shared>()),
+      // The program going in the middle of a job leaves no half job queued.
+      exitHook_([shared = shared_] { stopWorker(*shared); })
 {
     shared_->queue = std::move(queue);
     shared_->title = std::move(jobTitle);
     startHostThread(work, shared_).detach();
 }
 
-CupsPrinter::~CupsPrinter()
-{
-    std::unique_lock lock(shared_->mutex);
-    shared_->stopping = true;
-    shared_->toWorker.notify_all();
-    // A thread held up by a silent server is left to end with the process.
-    shared_->toPc.wait_for(lock, kParting, [this] { return shared_->workerDone; });
-}
+CupsPrinter::~CupsPrinter() { stopWorker(*shared_); }
 
 std::optional<std::uint8_t> CupsPrinter::status()
 {

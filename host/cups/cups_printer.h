@@ -1,7 +1,8 @@
 #pragma once
 // LPT1 as a CUPS queue. Each print job becomes one raw job of the queue
 // (no filters: the bytes as the PC sends them), created at the job's first
-// byte and finished at its end; a job given up is cancelled. The status
+// byte and finished at its end; a job given up is cancelled, and so is a
+// job still open when the program goes, whichever way it goes but a crash. The status
 // byte is the queue's state, asked afresh each time and timed out when the
 // server has not answered within three seconds.
 //
@@ -16,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/posix/exit_hook.h"
 #include "pc/printer.h"
 
 namespace host {
@@ -44,6 +46,7 @@ public:
 
 private:
     std::shared_ptr<Shared> shared_;
+    ExitHook exitHook_;
 };
 
 // Whether the server says it has no such queue. One that does not answer

@@ -1,9 +1,12 @@
 #include "host/posix/group_reaper.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include "host/posix/exit_hook.h"
 #include "host/posix/host_threads.h"
 
 namespace host {
@@ -19,16 +22,19 @@ GroupReaper::~GroupReaper()
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
+        const auto parting = std::chrono::steady_clock::now() + kParting;
+        for (auto& group : dying_) group.killAt = std::min(group.killAt, parting);
     }
     wake_.notify_all();
     if (watcher_.joinable()) watcher_.join();
 }
 
-void GroupReaper::end(pid_t leader)
+void GroupReaper::end(pid_t leader, int input)
 {
+    holdGroupAtExit(leader);
     ::kill(-leader, SIGTERM);
     std::lock_guard lock(mutex_);
-    dying_.push_back({leader, std::chrono::steady_clock::now() + kGrace});
+    dying_.push_back({leader, input, std::chrono::steady_clock::now() + kGrace});
     if (!watcher_.joinable()) watcher_ = startHostThread([this] { watch(); });
     wake_.notify_all();
 }
@@ -47,17 +53,25 @@ bool GroupReaper::gone(Dying& group)
         ::kill(-group.leader, SIGKILL);
         group.killed = true;
     }
+    // Once killed, no member reads its input again.
+    if (empty || group.killed) {
+        letGoGroupAtExit(group.leader);
+        if (group.input >= 0) ::close(group.input);
+        group.input = -1;
+    }
     return empty || (group.killed && group.reaped && now >= group.killAt + kGiveUpAfterKill);
 }
 
 void GroupReaper::watch()
 {
     std::unique_lock lock(mutex_);
-    while (!stopping_) {
+    while (!stopping_ || !dying_.empty()) {
         std::erase_if(dying_, gone);
-        if (dying_.empty()) {
+        // A reaper on its way out does not wait for zombies nobody reaps.
+        if (stopping_) std::erase_if(dying_, [](const Dying& group) { return group.killed && group.reaped; });
+        if (dying_.empty() && !stopping_) {
             wake_.wait(lock);
-        } else {
+        } else if (!dying_.empty()) {
             wake_.wait_for(lock, kLookAgain);
         }
     }

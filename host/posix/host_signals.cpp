@@ -9,6 +9,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "host/posix/exit_hook.h"
+
 namespace host {
 
 namespace {
@@ -67,6 +69,7 @@ void onTerminalEvent(int number)
 
 void onCrash(int number)
 {
+    killHeldGroups();
     if (resetFd >= 0) {
         [[maybe_unused]] auto written = ::write(resetFd, resetBytes, resetLength);
         if (haveSavedModes) ::tcsetattr(resetFd, TCSANOW, &savedModes);

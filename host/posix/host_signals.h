@@ -3,8 +3,8 @@
 // host's screen. Every signal whose default action ends the process is
 // noted and wakes the display, which unwinds the program so the terminal
 // (or window) is given back before the process dies of that signal. Crash
-// signals write the display's restoring text to its terminal as best they
-// can. A terminal display also takes a resize and Ctrl+Z as events.
+// signals kill the print commands reading a cut job and write the display's
+// restoring text to its terminal as best they can. A terminal display also takes a resize and Ctrl+Z as events.
 
 #include <csignal>
 #include <exception>

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "host/cups/cups_printer.h"
+#include "host/posix/exit_hook.h"
 
 namespace host {
 
@@ -65,19 +66,38 @@ void FilePrinter::cannotWrite(int error)
     recordOnce(*failures_, "cannot write to " + inQuotes(path_.string()) + ": " + std::strerror(error));
 }
 
+// A link planted between the look and the open shows as ELOOP.
+void FilePrinter::failedToOpen(int error)
+{
+    if (!followsLinks_ && error == ELOOP) {
+        refuseLink();
+    } else {
+        cannotWrite(error);
+    }
+}
+
+void FilePrinter::refuseLink()
+{
+    recordOnce(*failures_, inQuotes(path_.string()) + " is a symbolic link, which the default print file never is");
+}
+
 std::optional<std::uint8_t> FilePrinter::status()
 {
     if (fd_ >= 0) return pc::kPrinterReady;
     struct stat info {};
+    if (!followsLinks_ && ::lstat(path_.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+        refuseLink();
+        return kCannotPrint;
+    }
     if (::stat(path_.c_str(), &info) == 0) {
         const bool regular = S_ISREG(info.st_mode);
-        const int fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        const int fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | noFollow());
         if (fd < 0 && nothingAnswers(errno) && !regular) {
             recordOnce(*failures_, inQuotes(path_.string()) + " does not answer: " + std::strerror(errno));
             return kNoAnswer;
         }
         if (fd < 0) {
-            cannotWrite(errno);
+            failedToOpen(errno);
             return kCannotPrint;
         }
         // Closing a FIFO would end its reader's input: it is kept for the job.
@@ -96,9 +116,11 @@ std::optional<std::uint8_t> FilePrinter::status()
 
 pc::Delivery FilePrinter::send(std::string_view bytes)
 {
-    if (fd_ < 0) fd_ = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd_ < 0)
+        fd_ =
+            ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | noFollow(), 0666);
     if (fd_ < 0) {
-        cannotWrite(errno);
+        failedToOpen(errno);
         return {0, true};
     }
     const auto written = writeSome(fd_, bytes);
@@ -186,6 +208,7 @@ bool PipePrinter::start()
     }
     // Set on both sides, so the group exists whichever runs first.
     ::setpgid(child_, child_);
+    holdGroupAtExit(child_);
     ::fcntl(ends[1], F_SETFL, ::fcntl(ends[1], F_GETFL) | O_NONBLOCK);
     fd_ = ends[1];
     return true;
@@ -207,7 +230,12 @@ pc::Delivery PipePrinter::send(std::string_view bytes)
 
 pc::JobEnd PipePrinter::endJob()
 {
-    if (fd_ >= 0) ::close(fd_);
+    // The command has its job whole: it may finish it whichever way the
+    // program goes.
+    if (fd_ >= 0) {
+        ::close(fd_);
+        letGoGroupAtExit(child_);
+    }
     fd_ = -1;
     if (child_ < 0) return pc::JobEnd::Done;
     int status = 0;
@@ -222,8 +250,6 @@ pc::JobEnd PipePrinter::endJob()
 
 void PipePrinter::abandonJob()
 {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
     if (child_ > 0) {
         // A command that stopped reading has usually ended, and its status
         // says why; it is looked at, and left for the reaper to collect.
@@ -234,8 +260,12 @@ void PipePrinter::abandonJob()
         } else if (stoppedReading_) {
             recordOnce(*failures_, inQuotes(command_) + " stopped reading the print job");
         }
-        reaper_.end(child_);
+        // The input stays open until the group is gone.
+        reaper_.end(child_, fd_);
+        fd_ = -1;
     }
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
     stoppedReading_ = false;
     child_ = -1;
 }
@@ -246,7 +276,7 @@ std::shared_ptr<pc::PrinterTarget> printerTarget(const std::string& target, cons
     if (!target.empty() && target.front() == '|') return std::make_shared<PipePrinter>(target.substr(1));
     if (target.starts_with(kCupsPrefix))
         return std::make_shared<CupsPrinter>(target.substr(kCupsPrefix.size()), jobTitle);
-    return std::make_shared<FilePrinter>(directory / target);
+    return std::make_shared<FilePrinter>(directory / target, target != kDefaultPrintFile);
 }
 
 std::optional<std::string> missingCupsQueue(const std::string& target)

@@ -6,11 +6,13 @@
 // Each target records why its jobs failed, for the reader, since the PC
 // can only say that they did.
 
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <sys/types.h>
 #include <vector>
 
@@ -19,14 +21,22 @@
 
 namespace host {
 
+// The print file when the reader names none, in the folder the program
+// was started in.
+inline constexpr std::string_view kDefaultPrintFile = "LPT1.PRN";
+
 // A regular file is ready when it can be opened for appending, and created
 // when a job starts. A FIFO or device is opened when its status is asked,
 // and that descriptor serves the job: one that does not answer (a FIFO
-// without a reader) is timed out.
+// without a reader) is timed out. Without `followsLinks` a path that is a
+// symbolic link cannot be printed to (an I/O error, and the failure says
+// why): the default name is not one anybody chose, so a link planted there
+// is not followed.
 class FilePrinter : public pc::PrinterTarget {
 public:
-    explicit FilePrinter(std::filesystem::path path)
-        : path_(std::move(path))
+    explicit FilePrinter(std::filesystem::path path, bool followsLinks = true)
+        : path_(std::move(path)),
+          followsLinks_(followsLinks)
     {
     }
     ~FilePrinter() override { abandonJob(); }
@@ -41,8 +51,12 @@ public:
 
 private:
     void cannotWrite(int error);
+    void failedToOpen(int error);
+    void refuseLink();
+    int noFollow() const { return followsLinks_ ? 0 : O_NOFOLLOW; }
 
     std::filesystem::path path_;
+    bool followsLinks_;
     int fd_ = -1;
     std::shared_ptr<std::vector<std::string>> failures_ = std::make_shared<std::vector<std::string>>();
 };
@@ -50,7 +64,10 @@ private:
 // Ready when the shell can be started. The command starts with the job, in
 // a process group of its own, with the job as its input and its output
 // going nowhere; a job ends well when the command exits with 0. A job given
-// up ends the command's group: SIGTERM, then SIGKILL if it stays.
+// up ends the command's group: SIGTERM, then SIGKILL if it stays, with its
+// input open until then. So does the program going in any way while the
+// command reads a job that is not whole (host/posix/exit_hook.h): no
+// command ever reads a cut job to an end.
 class PipePrinter : public pc::PrinterTarget {
 public:
     explicit PipePrinter(std::string command)
@@ -83,7 +100,8 @@ private:
 
 // "|COMMAND" pipes to the command; "cups:QUEUE" sends to a CUPS queue, and
 // "cups:" to the default destination; anything else is a file path, taken
-// relative to `directory`. Jobs carry `jobTitle` where the target keeps
+// relative to `directory`; the default name is not followed through a
+// symbolic link. Jobs carry `jobTitle` where the target keeps
 // titles.
 std::shared_ptr<pc::PrinterTarget> printerTarget(const std::string& target, const std::filesystem::path& directory,
                                                  const std::string& jobTitle);

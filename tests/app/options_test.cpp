@@ -80,6 +80,29 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{{"--drive="}, "option '--drive' needs a folder"},
                       BadCase{{"KEP.IMG", "TAVO.DOC", "TAVO.INH"}, "unexpected argument 'TAVO.INH'"}));
 
+// The reader's bytes that a terminal would act on reach it escaped; text a
+// terminal only shows, in any script, stays as it is.
+INSTANTIATE_TEST_SUITE_P(UnprintableBytes, BadOptions,
+                         ::testing::Values(BadCase{{"--adapter", "\x1b]0;PWNED\a\x1b[2J"},
+                                                   "unknown adapter '\\x1b]0;PWNED\\x07\\x1b[2J'"},
+                                           BadCase{{"--display=\r\n\t"}, "unknown display '\\x0d\\x0a\\x09'"},
+                                           BadCase{{"--\x7f"}, "unknown option '--\\x7f'"},
+                                           BadCase{{"--speaker", "\xc2\x9b"
+                                                                 "2J"},
+                                                   "unknown speaker '\\xc2\\x9b2J' (auto, off or a FILE.wav)"},
+                                           BadCase{{"--adapter", "\x9b"
+                                                                 "2J\xff\xc0\xaf"},
+                                                   "unknown adapter '\\x9b2J\\xff\\xc0\\xaf'"},
+                                           BadCase{{"--adapter", "\xe2\x80"}, "unknown adapter '\\xe2\\x80'"},
+                                           BadCase{{"--adapter", "h\xc3\xa9rcules \xe2\x82\xac \xf0\x9f\x96\xa8"},
+                                                   "unknown adapter 'h\xc3\xa9rcules \xe2\x82\xac \xf0\x9f\x96\xa8'"},
+                                           BadCase{{"A", "B", "\x1b[2J"}, "unexpected argument '\\x1b[2J'"}));
+
+TEST(Options, ADriveThatIsNoFolderIsNamedEscaped)
+{
+    EXPECT_EQ(app::driveProblem("/nowhere/\x1b[2J"), "--drive '/nowhere/\\x1b[2J': no such folder");
+}
+
 struct DriveCase {
     std::string name;
     std::string path;  // inside a folder holding the file TAVO.DOC, the folder A and L, a link to A

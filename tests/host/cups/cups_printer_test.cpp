@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <functional>
+#include <sys/wait.h>
 #include <thread>
 
 #include "harness/printed_job.h"
@@ -289,5 +290,27 @@ INSTANTIATE_TEST_SUITE_P(
         JobFailure{"NoDefaultDestination", "", [](PrivateCups&) {}, false,
                    [] { return std::string("no default destination for 'cups:': No default destination."); }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+TEST_F(CupsQueue, AJobOpenWhenTheProgramExitsIsCancelledNotPrinted)
+{
+    const pid_t program = ::fork();
+    ASSERT_GE(program, 0);
+    if (program == 0) {
+        auto printer = std::make_shared<host::CupsPrinter>("tavo", "TAVO.DOC");
+        printer->send("part of a job\r\n");
+        if (!eventually([&] { return cups_->client("lpstat -W not-completed -o | grep -q tavo"); })) ::_exit(98);
+        std::exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(program, &status, 0), program);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the job did not reach the server";
+    EXPECT_TRUE(eventually([&] { return cups_->client("lpstat -W all -o | grep -q tavo"); }));
+    EXPECT_FALSE(cups_->client("lpstat -W not-completed -o | grep -q tavo")) << cups_->jobList();
+    EXPECT_TRUE(cups_->printed().empty());
+}
 
 }  // namespace

@@ -263,3 +263,62 @@ TEST(PrinterTarget, BarPipesCupsPrefixQueuesAnythingElseIsAFile)
 }
 
 }  // namespace
+
+namespace {
+
+struct LinkCase {
+    const char* name;
+    const char* target;  // as the reader gives it, or the default
+    bool followed;
+};
+
+void PrintTo(const LinkCase& c, std::ostream* os) { *os << c.name; }
+
+class PrintFileThatIsALink : public ::testing::TestWithParam<LinkCase> {
+protected:
+    void SetUp() override { std::signal(SIGPIPE, SIG_IGN); }
+};
+
+TEST_P(PrintFileThatIsALink, IsFollowedOnlyWhenTheReaderNamedIt)
+{
+    TempDir dir;
+    const auto aimedAt = dir.path() / "precious";
+    std::ofstream(aimedAt) << "kept\n";
+    std::filesystem::create_symlink(aimedAt, dir.path() / GetParam().target);
+    const auto printer = host::printerTarget(GetParam().target, dir.path(), "TAVO.DOC");
+    const auto failures = host::failuresOf(*printer);
+    if (GetParam().followed) {
+        EXPECT_EQ(printer->status(), pc::kPrinterReady);
+        EXPECT_EQ(printer->send("job\r\n").taken, 5u);
+        EXPECT_EQ(printer->endJob(), pc::JobEnd::Done);
+        EXPECT_EQ(slurp(aimedAt), "kept\njob\r\n");
+        EXPECT_THAT(failures(), ::testing::IsEmpty());
+    } else {
+        EXPECT_EQ(printer->status(), pc::kPrinterReady | pc::kPrinterIoError);
+        EXPECT_TRUE(printer->send("job\r\n").failed);
+        EXPECT_EQ(slurp(aimedAt), "kept\n");
+        const auto expected = "'" + (dir.path() / GetParam().target).string() +
+                              "' is a symbolic link, which the default print file never is";
+        EXPECT_THAT(failures(), ::testing::ElementsAre(expected));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, PrintFileThatIsALink,
+                         ::testing::Values(LinkCase{"Default", "LPT1.PRN", false},
+                                           LinkCase{"NamedByTheReader", "JOBS.PRN", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PrintFileThatIsALink, PlantedAfterTheStatusIsNotFollowedEither)
+{
+    TempDir dir;
+    const auto aimedAt = dir.path() / "precious";
+    std::ofstream(aimedAt) << "kept\n";
+    const auto printer = host::printerTarget("LPT1.PRN", dir.path(), "TAVO.DOC");
+    EXPECT_EQ(printer->status(), pc::kPrinterReady);
+    std::filesystem::create_symlink(aimedAt, dir.path() / "LPT1.PRN");
+    EXPECT_TRUE(printer->send("job\r\n").failed);
+    EXPECT_EQ(slurp(aimedAt), "kept\n");
+    EXPECT_EQ(host::failuresOf(*printer)().size(), 1u);
+}
+
+}  // namespace
