@@ -18,6 +18,8 @@ bool thirtyTwoBits(const SDL_Surface* surface)
 
 std::unique_ptr<SurfacePresenter> SurfacePresenter::open(SDL_Window* window)
 {
+    // Or SDL would put the surface in a texture of its accelerated renderer.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     const SDL_Surface* surface = SDL_GetWindowSurface(window);
     if (!surface || !thirtyTwoBits(surface)) return nullptr;
     return std::unique_ptr<SurfacePresenter>(new SurfacePresenter(window));

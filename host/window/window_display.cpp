@@ -17,6 +17,7 @@
 #include "host/window/surface_presenter.h"
 #include "host/window/window_geometry.h"
 #include "host/window/window_keys.h"
+#include "host/window/x_desktop.h"
 #include "pc/machine.h"
 
 namespace host::window {
@@ -118,6 +119,7 @@ WindowDisplay::WindowDisplay(const WindowSettings& settings)
         sdl_->window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                                         height, SDL_WINDOW_RESIZABLE);
         if (sdl_->window) {
+            onX_ = driver == "x11";
             path_ = choosePath(sdl_->window, driver);
             if (path_ == PresentationPath::Surface) presenter_ = SurfacePresenter::open(sdl_->window);
             if (!presenter_) {
@@ -193,12 +195,7 @@ bool WindowDisplay::handleEvent(pc::Machine& machine, const SDL_Event& event)
         dropNextText_ = outcome->typesText;
         switch (outcome->kind) {
         case KeyOutcome::Kind::PrintScreen: machine.printScreenPressed(); return true;
-        case KeyOutcome::Kind::FullScreen: {
-            const bool full = SDL_GetWindowFlags(sdl_->window) & SDL_WINDOW_FULLSCREEN;
-            SDL_SetWindowFullscreen(sdl_->window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-            recomposite_ = true;
-            return false;
-        }
+        case KeyOutcome::Kind::FullScreen: switchFullScreen(); return false;
         case KeyOutcome::Kind::Key: machine.keyPressed(outcome->key); return true;
         }
         return false;
@@ -310,7 +307,38 @@ std::pair<int, int> WindowDisplay::windowSize() const
     return {width, height};
 }
 
-bool WindowDisplay::fullScreen() const { return SDL_GetWindowFlags(sdl_->window) & SDL_WINDOW_FULLSCREEN; }
+void WindowDisplay::switchFullScreen()
+{
+    SDL_Window* window = sdl_->window;
+    if (ownFullScreen_) {
+        SDL_SetWindowBordered(window, SDL_TRUE);
+        SDL_SetWindowPosition(window, restoreX_, restoreY_);
+        SDL_SetWindowSize(window, restoreWidth_, restoreHeight_);
+        ownFullScreen_ = false;
+    } else if (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) {
+        SDL_SetWindowFullscreen(window, 0);
+    } else if (onX_ && !xHasWindowManager(window)) {
+        SDL_Rect screen{};
+        SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &screen);
+        SDL_GetWindowPosition(window, &restoreX_, &restoreY_);
+        SDL_GetWindowSize(window, &restoreWidth_, &restoreHeight_);
+        SDL_SetWindowBordered(window, SDL_FALSE);
+        SDL_SetWindowPosition(window, screen.x, screen.y);
+        SDL_SetWindowSize(window, screen.w, screen.h);
+        ownFullScreen_ = true;
+    } else {
+        SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
+    presenter_->windowChanged();
+    recomposite_ = true;
+}
+
+bool WindowDisplay::fullScreen() const
+{
+    return ownFullScreen_ || SDL_GetWindowFlags(sdl_->window) & SDL_WINDOW_FULLSCREEN;
+}
+
+std::uint32_t WindowDisplay::windowId() const { return SDL_GetWindowID(sdl_->window); }
 
 std::string WindowDisplay::title() const { return SDL_GetWindowTitle(sdl_->window); }
 

@@ -70,6 +70,8 @@ public:
     bool fullScreen() const;
     std::uint64_t framesPresented() const { return framesPresented_; }
     PresentationPath path() const { return path_; }
+    // SDL's number for the window.
+    std::uint32_t windowId() const;
 
 private:
     struct Sdl;
@@ -88,6 +90,9 @@ private:
     // Lets go of held buttons that SDL no longer sees held: their release
     // went elsewhere (the pointer left, the focus went).
     bool releaseLostButtons(pc::Machine& machine, std::int64_t now);
+    // Alt+Enter. Without a window manager to honour SDL's full screen
+    // state on X, the window is made as large as its screen itself.
+    void switchFullScreen();
 
     WindowSettings settings_;
     ConsoleFonts fonts_;
@@ -106,6 +111,9 @@ private:
     bool focusLost_ = false;
     PresentationPath path_ = PresentationPath::Renderer;
     std::unique_ptr<Presenter> presenter_;
+    bool onX_ = false;
+    bool ownFullScreen_ = false;
+    int restoreX_ = 0, restoreY_ = 0, restoreWidth_ = 0, restoreHeight_ = 0;
     bool dropNextText_ = false;
 };
 
