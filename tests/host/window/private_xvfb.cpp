@@ -69,3 +69,8 @@ std::pair<int, int> xWindowSize(std::uint32_t sdlWindowId)
 }
 
 }  // namespace testing_window
+
+// SDL's X11 driver connects to D-Bus (or tries to start a bus) and leaves
+// that connection's memory behind at exit: nothing of this program's. Read
+// by the leak checker of the sanitized tests.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
