@@ -1,17 +1,15 @@
 // The time from a key to the frame that shows what it did: the viewer pages
-// through a document, PgDn and PgUp in turn, on the window or the terminal
-// display. The window gets each key as an SDL key event in its queue, the
-// terminal's PC straight into its keyboard buffer (the terminal's own input
-// cannot be written from inside). A key counts from the moment it is given
-// until the frame of the wait it led to has been presented. Prints the
-// median and the 95th percentile on standard error; measures only.
+// through a document, PgDn and PgUp in turn, on the terminal display. Its
+// PC gets each key straight into its keyboard buffer. A key counts from
+// the moment it is given until the frame of the wait it led to has been
+// presented. Prints the median and the 95th percentile on standard error;
+// measures only. The window is measured from outside, through the X server
+// (window_probe.cpp).
 //
-//   tavodoc_bench_key_to_frame window|terminal [KEYS]   (in the document's folder)
+//   tavodoc_bench_key_to_frame terminal [KEYS]   (in the document's folder)
 
-#include <SDL.h>
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,7 +17,6 @@
 #include "app/options.h"
 #include "app/viewer_run.h"
 #include "host/terminal/terminal_display.h"
-#include "host/window/window_display.h"
 #include "pc/bios_keys.h"
 #include "pc/machine.h"
 
@@ -69,23 +66,6 @@ private:
     std::vector<double> micros_;
 };
 
-void pushKey(pc::BiosKey key)
-{
-    SDL_Event event{};
-    event.type = SDL_KEYDOWN;
-    event.key.keysym.sym = key == pc::keys::PgDn   ? SDLK_PAGEDOWN
-                           : key == pc::keys::PgUp ? SDLK_PAGEUP
-                           : key == pc::keys::Esc  ? SDLK_ESCAPE
-                                                   : SDLK_j;
-    SDL_PushEvent(&event);
-    if (key.ascii == 'j') {
-        SDL_Event text{};
-        text.type = SDL_TEXTINPUT;
-        std::strcpy(text.text.text, "j");
-        SDL_PushEvent(&text);
-    }
-}
-
 void report(const char* display, std::vector<double> samples)
 {
     std::sort(samples.begin(), samples.end());
@@ -99,24 +79,10 @@ void report(const char* display, std::vector<double> samples)
 
 int main(int argc, char** argv)
 {
-    const std::string display = argc > 1 ? argv[1] : "window";
     const int keys = argc > 2 ? std::stoi(argv[2]) : 200;
     app::Options options;
     options.speaker = app::SpeakerKind::Off;
     const auto config = app::machineConfig(options);
-    if (display == "window") {
-        host::window::WindowDisplay window({.adapter = options.adapter, .title = "tavodoc key to frame"});
-        KeyToFrame bench(
-            window,
-            [&window](pc::Machine& machine, pc::BiosKey key, std::int64_t until) {
-                pushKey(key);
-                window.idle(machine, until);
-            },
-            keys);
-        app::runViewerOn(bench, config);
-        report("window", bench.samples());
-        return 0;
-    }
     std::vector<double> samples;
     {
         host::terminal::TerminalDisplay terminal;

@@ -1,54 +1,82 @@
 #!/usr/bin/env bash
-# The window display under an Xvfb server of its own, next to the terminal
-# display in tmux: CPU use while the viewer waits idle for 10 seconds, and
-# the time from a key to its frame over 200 PgDn/PgUp (median and 95th
-# percentile). Both show the same 999-line document. Measures only.
+# The window display next to DOSBox showing its own prompt, both under the
+# same Xvfb server without a window manager, measured from outside by
+# tavodoc_bench_window_probe: start to first frame, resident memory and
+# threads, processor time and context switches of all threads over 30 s
+# with a blinking word on screen (DOSBox: its blinking cursor), and key to
+# frame through XTest until the X server has the pixels (tavodoc: PgDn and
+# PgUp through a 999-line document; DOSBox: a letter and Backspace at its
+# prompt). Then the terminal display's key to frame in tmux. Each figure
+# is the median of RUNS starts. Measures only.
 #
-#   bench/window.sh
+#   bench/window.sh [RUNS]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 viewer=$root/build/tavodoc
+probe=$root/build/bench/tavodoc_bench_window_probe
 bench=$root/build/bench/tavodoc_bench_key_to_frame
-[ -x "$viewer" ] && [ -x "$bench" ] || { echo "build first: cmake --build build" >&2; exit 1; }
-command -v Xvfb >/dev/null && command -v tmux >/dev/null || { echo "needs Xvfb and tmux" >&2; exit 1; }
+runs=${1:-5}
+[ -x "$viewer" ] && [ -x "$probe" ] && [ -x "$bench" ] || { echo "build first: cmake --build build" >&2; exit 1; }
+command -v Xvfb >/dev/null && command -v tmux >/dev/null && command -v xdpyinfo >/dev/null ||
+    { echo "needs Xvfb, xdpyinfo and tmux" >&2; exit 1; }
 
 work=$(mktemp -d)
 socket=tavodoc-window-bench-$$
 display=:$((90 + $$ % 100))
 cleanup() {
-    [ -n "${viewer_pid:-}" ] && kill "$viewer_pid" 2>/dev/null || true
     [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
     tmux -L "$socket" kill-server 2>/dev/null || true
     rm -rf "$work"
 }
 trap cleanup EXIT
 
+mkdir "$work/pages" "$work/blink"
 awk 'BEGIN {
     for (i = 1; i <= 999; i++) {
         if (i % 20 == 1) printf "\033[1;37;44m  Hoofdstuk %d%-60s\033[0m\r\n", i / 20 + 1, "";
         else if (i % 3 == 0) printf "Regel %d met een \033[1;33mgemarkeerd\033[0m woord en nog wat gewone tekst erachter.\r\n", i;
         else printf "Regel %d: gewone tekst over het spel, de stukken, het bord en de zetten.\r\n", i;
     }
-}' > "$work/TAVO.DOC"
+}' > "$work/pages/TAVO.DOC"
+printf 'Een \033[5;1;33mknipperend\033[0m woord, verder niets dat beweegt.\r\n' > "$work/blink/TAVO.DOC"
+printf '[mixer]\nnosound=true\n' > "$work/dosbox.conf"
 
 Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
-sleep 1
+for _ in $(seq 200); do xdpyinfo -display "$display" >/dev/null 2>&1 && break; sleep 0.05; done
+export DISPLAY=$display
 
-cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
-(cd "$work" && DISPLAY=$display exec "$viewer" --display window --speaker off) &
-viewer_pid=$!
-sleep 3
-hz=$(getconf CLK_TCK)
-t0=$(cpu_ticks "$viewer_pid"); sleep 10; t1=$(cpu_ticks "$viewer_pid")
-awk -v d=$((t1 - t0)) -v hz="$hz" 'BEGIN { printf "window: CPU while idle %.2f%% of one core over 10 s\n", 100 * d / hz / 10 }'
-kill "$viewer_pid"; wait "$viewer_pid" 2>/dev/null || true
-viewer_pid=
+median() { sort -n | awk '{ v[NR] = $1 } END { if (NR) print v[int((NR + 1) / 2)] }'; }
 
-(cd "$work" && DISPLAY=$display "$bench" window 200 2>&1)
+# peer name, folder, key, key, command...
+measure() {
+    local name=$1 folder=$2 key1=$3 key2=$4
+    shift 4
+    local out=$work/$name.txt
+    : > "$out"
+    for _ in $(seq "$runs"); do (cd "$work/$folder" && "$probe" idle 30 -- "$@" 2>/dev/null) >> "$out"; done
+    (cd "$work/pages" && "$probe" keys 200 "$key1" "$key2" -- "$@" 2>/dev/null) >> "$out"
+    local first rss pss threads cpu switches
+    first=$(sed -n 's/.*first frame \([0-9.]*\) ms.*/\1/p' "$out" | median)
+    rss=$(sed -n 's/.*resident \([0-9]*\) kB.*/\1/p' "$out" | median)
+    pss=$(sed -n 's/.*Pss \([0-9]*\) kB.*/\1/p' "$out" | median)
+    threads=$(sed -n 's/.*kB, \([0-9]*\) threads.*/\1/p' "$out" | median)
+    cpu=$(sed -n 's/.*idle over 30 s: \([0-9.]*\) %.*/\1/p' "$out" | median)
+    switches=$(sed -n 's/.*core, \([0-9.]*\) context.*/\1/p' "$out" | median)
+    echo "$name: first frame $first ms, resident $((rss / 1024)) MB (Pss $((pss / 1024)) MB), $threads threads;" \
+        "blinking screen $cpu % of a core, $switches context switches a second (medians of $runs)"
+    grep 'key to frame' "$out" || echo "$name: no key to frame"
+}
+
+measure tavodoc blink Next Prior "$viewer" --display window --speaker off
+if command -v dosbox >/dev/null; then
+    measure dosbox blink a BackSpace dosbox -conf "$work/dosbox.conf"
+else
+    echo "dosbox: not installed (apt-get install dosbox)"
+fi
 
 out=$work/terminal.txt
 tmux -L "$socket" -f /dev/null new-session -d -s bench -x 80 -y 25 \
-    "cd '$work' && '$bench' terminal 200 2> '$out.tmp'; mv '$out.tmp' '$out'"
+    "cd '$work/pages' && '$bench' terminal 200 2> '$out.tmp'; mv '$out.tmp' '$out'"
 for _ in $(seq 600); do [ -f "$out" ] && break; sleep 0.1; done
 cat "$out"

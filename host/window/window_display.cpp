@@ -13,8 +13,11 @@
 
 #include "host/posix/host_threads.h"
 #include "host/sdl/sdl_part.h"
+#include "host/window/renderer_presenter.h"
+#include "host/window/surface_presenter.h"
 #include "host/window/window_geometry.h"
 #include "host/window/window_keys.h"
+#include "host/window/x_desktop.h"
 #include "pc/machine.h"
 
 namespace host::window {
@@ -23,6 +26,8 @@ namespace {
 
 // A PC mouse reports 40 times a second.
 constexpr std::int64_t kReportMicros = 25000;
+// How often a held button is checked against SDL's own state.
+constexpr std::int64_t kButtonCheckMicros = 250000;
 
 bool set(const char* name)
 {
@@ -48,12 +53,6 @@ void decodeUtf8(const char* text, std::vector<char32_t>& out)
 struct WindowDisplay::Sdl {
     sdl::SdlPart video{sdl::Part::Video};
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    // The picture dot for dot, and scaled up by whole multiples.
-    SDL_Texture* picture = nullptr;
-    SDL_Texture* scaled = nullptr;
-    int pictureWidth = 0, pictureHeight = 0;
-    int scaledWidth = 0, scaledHeight = 0;
     Uint32 wakeEvent = 0;
     // The event a wait ended with, for the next pass to take.
     std::optional<SDL_Event> waited;
@@ -71,9 +70,6 @@ struct WindowDisplay::Sdl {
         for (int fd : stopWatch) {
             if (fd >= 0) ::close(fd);
         }
-        if (scaled) SDL_DestroyTexture(scaled);
-        if (picture) SDL_DestroyTexture(picture);
-        if (renderer) SDL_DestroyRenderer(renderer);
         if (window) SDL_DestroyWindow(window);
     }
 
@@ -122,28 +118,30 @@ WindowDisplay::WindowDisplay(const WindowSettings& settings)
         sdl::QuietStderr quiet;
         sdl_->window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                                         height, SDL_WINDOW_RESIZABLE);
-        // Offscreen, the accelerated renderer draws into a buffer that
-        // keeps the first window's size.
-        if (sdl_->window && driver != "offscreen") {
-            sdl_->renderer =
-                SDL_CreateRenderer(sdl_->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-        }
-        if (sdl_->window && !sdl_->renderer) {
-            // The software renderer draws into the window's own surface,
-            // not into a texture of a hardware renderer after all.
-            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-            sdl_->renderer = SDL_CreateRenderer(sdl_->window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+        if (sdl_->window) {
+            onX_ = driver == "x11";
+            path_ = choosePath(sdl_->window, driver);
+            if (path_ == PresentationPath::Surface) presenter_ = SurfacePresenter::open(sdl_->window);
+            if (!presenter_) {
+                path_ = PresentationPath::Renderer;
+                // Offscreen, the accelerated renderer draws into a buffer
+                // that keeps the first window's size.
+                presenter_ = RendererPresenter::open(sdl_->window, driver == "offscreen");
+            }
         }
     }
-    if (!sdl_->window || !sdl_->renderer)
-        throw WindowUnavailable(std::string("cannot open a window: ") + SDL_GetError());
+    if (!sdl_->window || !presenter_) throw WindowUnavailable(std::string("cannot open a window: ") + SDL_GetError());
     SDL_SetWindowMinimumSize(sdl_->window, 320, 240);
     sdl_->wakeEvent = SDL_RegisterEvents(1);
     sdl_->watchSignals(signalWakeFd());
     SDL_StartTextInput();
 }
 
-WindowDisplay::~WindowDisplay() = default;
+WindowDisplay::~WindowDisplay()
+{
+    // Before the window it draws into.
+    presenter_.reset();
+}
 
 bool WindowDisplay::takeInput(pc::Machine& machine, std::int64_t now)
 {
@@ -155,6 +153,7 @@ bool WindowDisplay::takeInput(pc::Machine& machine, std::int64_t now)
         delivered = handleEvent(machine, event);
     }
     while (SDL_PollEvent(&event)) delivered = handleEvent(machine, event) || delivered;
+    delivered = releaseLostButtons(machine, now) || delivered;
     return reportMotion(machine, now) || delivered;
 }
 
@@ -163,6 +162,7 @@ std::int64_t WindowDisplay::nextDue(std::int64_t now)
     std::int64_t due = pc::kNoDeadline;
     if (picture_.blinks()) due = nextBlinkTurn(picture_.format().refreshHz, now);
     if (motionPending()) due = std::min(due, nextReport_);
+    if (buttons_.mask()) due = std::min(due, focusLost_ ? now : nextButtonCheck_);
     return due;
 }
 
@@ -183,6 +183,8 @@ bool WindowDisplay::handleEvent(pc::Machine& machine, const SDL_Event& event)
     case SDL_QUIT: throw WindowClosed();
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) throw WindowClosed();
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focusLost_ = true;
+        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) presenter_->windowChanged();
         recomposite_ = true;
         return false;
     case SDL_RENDER_TARGETS_RESET:
@@ -193,12 +195,7 @@ bool WindowDisplay::handleEvent(pc::Machine& machine, const SDL_Event& event)
         dropNextText_ = outcome->typesText;
         switch (outcome->kind) {
         case KeyOutcome::Kind::PrintScreen: machine.printScreenPressed(); return true;
-        case KeyOutcome::Kind::FullScreen: {
-            const bool full = SDL_GetWindowFlags(sdl_->window) & SDL_WINDOW_FULLSCREEN;
-            SDL_SetWindowFullscreen(sdl_->window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-            recomposite_ = true;
-            return false;
-        }
+        case KeyOutcome::Kind::FullScreen: switchFullScreen(); return false;
         case KeyOutcome::Kind::Key: machine.keyPressed(outcome->key); return true;
         }
         return false;
@@ -238,11 +235,32 @@ bool WindowDisplay::handleEvent(pc::Machine& machine, const SDL_Event& event)
         const bool known = event.type == SDL_MOUSEBUTTONDOWN ? buttons_.press(event.button.button)
                                                              : buttons_.release(event.button.button);
         if (!known) return false;
+        if (event.type == SDL_MOUSEBUTTONDOWN) {
+            focusLost_ = false;
+            nextButtonCheck_ = now() + kButtonCheckMicros;
+        }
         machine.mouseButtons(buttons_.mask());
         return true;
     }
     default: return false;
     }
+}
+
+bool WindowDisplay::releaseLostButtons(pc::Machine& machine, std::int64_t now)
+{
+    if (!buttons_.mask()) return false;
+    if (!focusLost_ && now < nextButtonCheck_) return false;
+    nextButtonCheck_ = now + kButtonCheckMicros;
+    // The desktop's own state where SDL can ask it, SDL's elsewhere.
+    const Uint32 down = focusLost_ ? 0 : SDL_GetGlobalMouseState(nullptr, nullptr);
+    focusLost_ = false;
+    const auto before = buttons_.mask();
+    for (int button = 1; button <= 3; ++button) {
+        if (!(down & SDL_BUTTON(button))) buttons_.release(button);
+    }
+    if (buttons_.mask() == before) return false;
+    machine.mouseButtons(buttons_.mask());
+    return true;
 }
 
 bool WindowDisplay::motionPending() const { return std::abs(motionX_) >= 1 || std::abs(motionY_) >= 1; }
@@ -264,80 +282,17 @@ void WindowDisplay::present(pc::Machine& machine, std::int64_t now)
     const auto changes = frame_.update(machine.video());
     const auto phase = blinkPhaseAt(window::pictureFormat(frame_.geometry()).refreshHz, now);
     if (!picture_.draw(frame_, changes, phase) && !recomposite_) return;
-    const auto& format = picture_.format();
-    auto& sdl = *sdl_;
-    if (!sdl.picture || sdl.pictureWidth != format.dots || sdl.pictureHeight != format.lines) {
-        if (sdl.picture) SDL_DestroyTexture(sdl.picture);
-        sdl.picture = SDL_CreateTexture(sdl.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                        format.dots, format.lines);
-        SDL_SetTextureScaleMode(sdl.picture, SDL_ScaleModeNearest);
-        sdl.pictureWidth = format.dots;
-        sdl.pictureHeight = format.lines;
-    }
-    SDL_UpdateTexture(sdl.picture, nullptr, picture_.pixels().data(), format.dots * 4);
-    composite();
-    SDL_RenderPresent(sdl.renderer);
+    presenter_->present(picture_, recomposite_ || changes.border);
     ++framesPresented_;
     recomposite_ = false;
 }
 
-void WindowDisplay::composite()
-{
-    auto& sdl = *sdl_;
-    if (!sdl.picture) return;
-    int width = 0, height = 0;
-    SDL_GetRendererOutputSize(sdl.renderer, &width, &height);
-    const auto box = letterbox(width, height);
-    const SDL_Rect target{box.x, box.y, box.width, box.height};
-    const auto& format = picture_.format();
-    // Whole multiples first, at least the final size, so the smooth step
-    // only ever shrinks: no glyph edge blurs over more than a pixel.
-    const int scaledWidth = std::max(1, (box.width + format.dots - 1) / format.dots) * format.dots;
-    const int scaledHeight = std::max(1, (box.height + format.lines - 1) / format.lines) * format.lines;
-    if (!sdl.scaled || sdl.scaledWidth != scaledWidth || sdl.scaledHeight != scaledHeight) {
-        if (sdl.scaled) SDL_DestroyTexture(sdl.scaled);
-        sdl.scaled = SDL_CreateTexture(sdl.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, scaledWidth,
-                                       scaledHeight);
-        SDL_SetTextureScaleMode(sdl.scaled, SDL_ScaleModeLinear);
-        sdl.scaledWidth = scaledWidth;
-        sdl.scaledHeight = scaledHeight;
-    }
-    SDL_SetRenderTarget(sdl.renderer, sdl.scaled);
-    SDL_RenderCopy(sdl.renderer, sdl.picture, nullptr, nullptr);
-    SDL_SetRenderTarget(sdl.renderer, nullptr);
-    const auto border = picture_.borderPixel();
-    SDL_SetRenderDrawColor(sdl.renderer, border >> 16 & 0xFF, border >> 8 & 0xFF, border & 0xFF, 0xFF);
-    SDL_RenderClear(sdl.renderer);
-    SDL_RenderCopy(sdl.renderer, sdl.scaled, nullptr, &target);
-}
-
 Pixels WindowDisplay::scaledPicture(int& multipleX, int& multipleY)
 {
-    auto& sdl = *sdl_;
-    Pixels pixels;
-    if (!sdl.scaled) return pixels;
-    pixels.width = sdl.scaledWidth;
-    pixels.height = sdl.scaledHeight;
-    pixels.argb.resize(static_cast<std::size_t>(pixels.width * pixels.height));
-    SDL_SetRenderTarget(sdl.renderer, sdl.scaled);
-    SDL_RenderReadPixels(sdl.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.argb.data(), pixels.width * 4);
-    SDL_SetRenderTarget(sdl.renderer, nullptr);
-    multipleX = sdl.scaledWidth / sdl.pictureWidth;
-    multipleY = sdl.scaledHeight / sdl.pictureHeight;
-    return pixels;
+    return presenter_->scaledPicture(picture_, multipleX, multipleY);
 }
 
-Pixels WindowDisplay::windowPixels()
-{
-    auto& sdl = *sdl_;
-    Pixels pixels;
-    composite();
-    SDL_GetRendererOutputSize(sdl.renderer, &pixels.width, &pixels.height);
-    pixels.argb.resize(static_cast<std::size_t>(pixels.width * pixels.height));
-    SDL_RenderReadPixels(sdl.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.argb.data(), pixels.width * 4);
-    SDL_RenderPresent(sdl.renderer);
-    return pixels;
-}
+Pixels WindowDisplay::windowPixels() { return presenter_->windowPixels(picture_); }
 
 void WindowDisplay::resizeWindow(int width, int height)
 {
@@ -352,7 +307,38 @@ std::pair<int, int> WindowDisplay::windowSize() const
     return {width, height};
 }
 
-bool WindowDisplay::fullScreen() const { return SDL_GetWindowFlags(sdl_->window) & SDL_WINDOW_FULLSCREEN; }
+void WindowDisplay::switchFullScreen()
+{
+    SDL_Window* window = sdl_->window;
+    if (ownFullScreen_) {
+        SDL_SetWindowBordered(window, SDL_TRUE);
+        SDL_SetWindowPosition(window, restoreX_, restoreY_);
+        SDL_SetWindowSize(window, restoreWidth_, restoreHeight_);
+        ownFullScreen_ = false;
+    } else if (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) {
+        SDL_SetWindowFullscreen(window, 0);
+    } else if (onX_ && !xHasWindowManager(window)) {
+        SDL_Rect screen{};
+        SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &screen);
+        SDL_GetWindowPosition(window, &restoreX_, &restoreY_);
+        SDL_GetWindowSize(window, &restoreWidth_, &restoreHeight_);
+        SDL_SetWindowBordered(window, SDL_FALSE);
+        SDL_SetWindowPosition(window, screen.x, screen.y);
+        SDL_SetWindowSize(window, screen.w, screen.h);
+        ownFullScreen_ = true;
+    } else {
+        SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
+    presenter_->windowChanged();
+    recomposite_ = true;
+}
+
+bool WindowDisplay::fullScreen() const
+{
+    return ownFullScreen_ || SDL_GetWindowFlags(sdl_->window) & SDL_WINDOW_FULLSCREEN;
+}
+
+std::uint32_t WindowDisplay::windowId() const { return SDL_GetWindowID(sdl_->window); }
 
 std::string WindowDisplay::title() const { return SDL_GetWindowTitle(sdl_->window); }
 

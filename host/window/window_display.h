@@ -4,7 +4,9 @@
 // for dot, scaled up by whole multiples and then smoothly to a 4:3 picture
 // centred in the window, the border colour around it. Keys become BIOS
 // codes, mouse motion mickeys at a PC mouse's report rate, Print Screen or
-// Ctrl+P the PC's interrupt 5; Alt+Enter switches full screen. While the
+// Ctrl+P the PC's interrupt 5; Alt+Enter switches full screen. A button
+// whose release never comes (the focus went, the pointer left) is let go of
+// within a second. While the
 // program waits the display blocks in SDL's event wait until the next
 // moment something is due, so an idle viewer costs next to no processor
 // time. Closing the window ends the program.
@@ -23,6 +25,8 @@
 #include "host/loop/real_time_loop.h"
 #include "host/window/console_fonts.h"
 #include "host/window/picture.h"
+#include "host/window/presentation_path.h"
+#include "host/window/presenter.h"
 #include "pc/adapter.h"
 
 union SDL_Event;
@@ -45,14 +49,6 @@ struct WindowSettings {
     std::filesystem::path fontFolder = kConsoleFonts;
 };
 
-// Pixels read back from what the display rendered, 0xAARRGGBB.
-struct Pixels {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint32_t> argb;
-    std::uint32_t at(int x, int y) const { return argb[static_cast<std::size_t>(y * width + x)]; }
-};
-
 class WindowDisplay : public RealTimeLoop {
 public:
     // Reads the fonts (FontUnavailable) and opens the window
@@ -73,6 +69,9 @@ public:
     std::string title() const;
     bool fullScreen() const;
     std::uint64_t framesPresented() const { return framesPresented_; }
+    PresentationPath path() const { return path_; }
+    // SDL's number for the window.
+    std::uint32_t windowId() const;
 
 private:
     struct Sdl;
@@ -88,7 +87,12 @@ private:
     // Hands the gathered mouse motion to the driver when a report is due.
     bool reportMotion(pc::Machine& machine, std::int64_t now);
     bool motionPending() const;
-    void composite();
+    // Lets go of held buttons that SDL no longer sees held: their release
+    // went elsewhere (the pointer left, the focus went).
+    bool releaseLostButtons(pc::Machine& machine, std::int64_t now);
+    // Alt+Enter. Without a window manager to honour SDL's full screen
+    // state on X, the window is made as large as its screen itself.
+    void switchFullScreen();
 
     WindowSettings settings_;
     ConsoleFonts fonts_;
@@ -102,6 +106,14 @@ private:
     double motionX_ = 0, motionY_ = 0;
     std::int64_t nextReport_ = 0;
     HeldButtons buttons_;
+    // While a button is held, when SDL's own button state is next asked.
+    std::int64_t nextButtonCheck_ = pc::kNoDeadline;
+    bool focusLost_ = false;
+    PresentationPath path_ = PresentationPath::Renderer;
+    std::unique_ptr<Presenter> presenter_;
+    bool onX_ = false;
+    bool ownFullScreen_ = false;
+    int restoreX_ = 0, restoreY_ = 0, restoreWidth_ = 0, restoreHeight_ = 0;
     bool dropNextText_ = false;
 };
 

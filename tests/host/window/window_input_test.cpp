@@ -251,6 +251,34 @@ TEST(WindowMouse, WheelStepsAreSixteenMickeysAndButtonsTheDriversState)
     EXPECT_EQ(w.machine.mouse().buttons(), pc::Mouse::kRight);
 }
 
+// SDL's own state says no button is down: the release went elsewhere.
+TEST(WindowMouse, APressWhoseReleaseNeverComesIsLetGoOfWithinASecond)
+{
+    WindowPc w;
+    pushButton(SDL_BUTTON_LEFT, true);
+    w.display.idle(w.machine, w.display.now() + 1000);
+    ASSERT_EQ(w.machine.mouse().buttons(), pc::Mouse::kLeft);
+    const auto pressed = w.display.now();
+    while (w.machine.mouse().buttons() && w.display.now() - pressed < 1000000)
+        w.display.idle(w.machine, pc::kNoDeadline);
+    EXPECT_EQ(w.machine.mouse().buttons(), 0);
+    EXPECT_LT(w.display.now() - pressed, 1000000);
+}
+
+TEST(WindowMouse, LosingTheFocusLetsGoOfTheButtonsAtOnce)
+{
+    WindowPc w;
+    pushButton(SDL_BUTTON_RIGHT, true);
+    w.display.idle(w.machine, w.display.now() + 1000);
+    ASSERT_EQ(w.machine.mouse().buttons(), pc::Mouse::kRight);
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    SDL_PushEvent(&event);
+    w.display.idle(w.machine, w.display.now() + 1000);
+    EXPECT_EQ(w.machine.mouse().buttons(), 0);
+}
+
 TEST(WindowEnd, ClosingTheWindowSwitchesThePcOff)
 {
     WindowPc w;

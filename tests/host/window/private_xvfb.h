@@ -1,0 +1,33 @@
+#pragma once
+// An X server of the test's own, without a window manager, for the window
+// display through SDL's X11 driver: DISPLAY names it while it runs.
+
+#include <cstdint>
+#include <string>
+#include <sys/types.h>
+#include <utility>
+
+namespace testing_window {
+
+class PrivateXvfb {
+public:
+    PrivateXvfb(int width, int height);
+    ~PrivateXvfb();
+    PrivateXvfb(const PrivateXvfb&) = delete;
+    PrivateXvfb& operator=(const PrivateXvfb&) = delete;
+
+    bool running() const { return pid_ > 0; }
+    const std::string& display() const { return display_; }
+    // Ends the server at once, as a crash would.
+    void kill();
+
+private:
+    pid_t pid_ = -1;
+    std::string display_;
+};
+
+// What the X server says of the size of SDL's window with this number
+// (xwininfo), or {0, 0}.
+std::pair<int, int> xWindowSize(std::uint32_t sdlWindowId);
+
+}  // namespace testing_window

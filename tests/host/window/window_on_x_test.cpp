@@ -1,0 +1,128 @@
+// The window display on an X server of the test's own, without a window
+// manager: the picture fits the window it has, in full screen and after,
+// the memory a huge window took is given back, and a click as quick as a
+// tool sends it reaches the PC.
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+
+#include "host/window/private_xvfb.h"
+#include "host/window/window_display.h"
+#include "host/window/window_geometry.h"
+#include "pc/machine.h"
+
+namespace {
+
+using testing_window::PrivateXvfb;
+
+struct XPc {
+    explicit XPc(PrivateXvfb&)
+        : display(host::window::WindowSettings{pc::Adapter::Vga, "tavodoc test"}),
+          machine(pc::MachineConfig{}, display)
+    {
+    }
+    host::window::WindowDisplay display;
+    pc::Machine machine;
+
+    std::pair<int, int> xSize() const { return testing_window::xWindowSize(display.windowId()); }
+    // Passes until `done` holds, for at most two seconds of machine time.
+    bool passUntil(const std::function<bool()>& done)
+    {
+        const auto end = display.now() + 2000000;
+        while (!done()) {
+            if (display.now() > end) return false;
+            display.idle(machine, display.now() + 20000);
+        }
+        return true;
+    }
+};
+
+void pushAltEnter()
+{
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.keysym.sym = SDLK_RETURN;
+    event.key.keysym.mod = KMOD_LALT;
+    SDL_PushEvent(&event);
+}
+
+long residentKb()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        long kb = 0;
+        if (std::sscanf(line.c_str(), "VmRSS: %ld", &kb) == 1) return kb;
+    }
+    return 0;
+}
+
+// The window's pixels as last drawn are as large as the X server's window,
+// the border at its edges, the picture's black in its middle.
+void expectPictureFits(XPc& x)
+{
+    const auto size = x.xSize();
+    const auto pixels = x.display.windowPixels();
+    ASSERT_EQ(std::make_pair(pixels.width, pixels.height), size);
+    const auto box = host::window::letterbox(pixels.width, pixels.height);
+    const std::uint32_t border = 0xFFAA0000;
+    const std::uint32_t black = 0xFF000000;
+    if (box.x > 0) {
+        EXPECT_EQ(pixels.at(box.x - 1, pixels.height / 2), border);
+        EXPECT_EQ(pixels.at(box.x + box.width, pixels.height / 2), border);
+    }
+    if (box.y > 0) {
+        EXPECT_EQ(pixels.at(pixels.width / 2, box.y - 1), border);
+    }
+    EXPECT_EQ(pixels.at(box.x + box.width / 2, box.y + box.height / 2), black);
+    EXPECT_EQ(pixels.at(box.x + 1, box.y + 1), black);
+    EXPECT_EQ(pixels.at(box.x + box.width - 2, box.y + box.height - 2), black);
+}
+
+TEST(WindowOnX, FullScreenWithoutAWindowManagerFitsThePictureToTheWindowItHas)
+{
+    PrivateXvfb xvfb(1024, 768);
+    ASSERT_TRUE(xvfb.running());
+    XPc x(xvfb);
+    x.machine.video().setBorderColour(4);
+    x.display.idle(x.machine, x.display.now() + 20000);
+    const auto before = x.display.windowSize();
+    expectPictureFits(x);
+
+    pushAltEnter();
+    ASSERT_TRUE(x.passUntil([&] { return x.display.fullScreen(); }));
+    x.passUntil([&] { return x.xSize() == std::make_pair(1024, 768); });
+    expectPictureFits(x);
+
+    pushAltEnter();
+    ASSERT_TRUE(x.passUntil([&] { return !x.display.fullScreen(); }));
+    x.passUntil([&] { return x.xSize() == before; });
+    expectPictureFits(x);
+}
+
+TEST(WindowOnX, AHugeWindowsMemoryIsGivenBackWhenItShrinks)
+{
+    PrivateXvfb xvfb(1024, 768);
+    ASSERT_TRUE(xvfb.running());
+    XPc x(xvfb);
+    x.machine.video().put(0, 0, 'A', 0x1E);
+    const auto start = x.display.windowSize();
+    x.display.idle(x.machine, x.display.now() + 20000);
+    x.display.windowPixels();
+    const long first = residentKb();
+
+    x.display.resizeWindow(8000, 8000);
+    ASSERT_TRUE(x.passUntil([&] { return x.display.windowSize() == std::make_pair(8000, 8000); }));
+    x.display.idle(x.machine, x.display.now() + 20000);
+    x.display.resizeWindow(start.first, start.second);
+    ASSERT_TRUE(x.passUntil([&] { return x.display.windowSize() == start; }));
+    x.display.idle(x.machine, x.display.now() + 20000);
+    x.display.windowPixels();
+    EXPECT_LE(residentKb(), first * 12 / 10) << "at the start " << first << " kB";
+}
+
+}  // namespace
