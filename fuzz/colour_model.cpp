@@ -1,5 +1,6 @@
 #include "colour_model.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -8,30 +9,8 @@ namespace fuzz {
 namespace {
 
 constexpr char kEsc = 27;
-constexpr int kFirstColumn = 2, kLastColumn = 77;
-
-// The code a piece of parameter text stands for: the decimal number it
-// begins with after blanks, 0 when it begins with none. Signs, fractions,
-// exponents, hexadecimal, blanks inside the number and numbers beyond 16
-// bits are left open.
-std::optional<int> codeOf(std::string_view piece)
-{
-    std::size_t i = 0;
-    while (i < piece.size() && piece[i] == ' ') ++i;
-    if (i < piece.size() && std::string_view("+-.&\t").find(piece[i]) != std::string_view::npos) return std::nullopt;
-    long value = 0;
-    std::size_t digits = 0;
-    for (; i < piece.size() && piece[i] >= '0' && piece[i] <= '9'; ++i, ++digits) {
-        value = value * 10 + (piece[i] - '0');
-        if (value > 32767) return std::nullopt;
-    }
-    if (digits == 0) return 0;
-    if (i < piece.size() && std::string_view(".eEdD").find(piece[i]) != std::string_view::npos) return std::nullopt;
-    std::size_t after = i;
-    while (after < piece.size() && piece[after] == ' ') ++after;
-    if (after > i && after < piece.size() && piece[after] >= '0' && piece[after] <= '9') return std::nullopt;
-    return static_cast<int>(value);
-}
+// Any code the table has no entry for.
+constexpr int kNoEntry = -1;
 
 void applyCode(int code, int& fore, int& back)
 {
@@ -73,21 +52,34 @@ std::size_t sequenceStart(std::string_view text, std::size_t from)
 
 }  // namespace
 
-std::optional<std::uint8_t> attributeOf(int fore, int back)
+std::uint8_t attributeOf(int fore, int back)
 {
-    // Backgrounds 8 to 15 show as 0 to 7; 16 and more have no attribute.
-    if (back >= 16 || fore < 0 || back < 0) return std::nullopt;
     return static_cast<std::uint8_t>((fore & 15) + 16 * (back & 7) + ((fore & 16) ? 128 : 0));
 }
 
-std::optional<std::uint8_t> sequenceColour(std::string_view parameters)
+int codeOf(std::string_view piece)
+{
+    std::size_t i = 0;
+    while (i < piece.size() && piece[i] == ' ') ++i;
+    bool negative = false;
+    if (i < piece.size() && (piece[i] == '+' || piece[i] == '-')) negative = piece[i++] == '-';
+    long value = 0;
+    bool digits = false;
+    for (; i < piece.size() && piece[i] >= '0' && piece[i] <= '9'; ++i) {
+        digits = true;
+        value = std::min(value * 10 + (piece[i] - '0'), 100000L);
+    }
+    if (!digits) return 0;
+    if ((negative && value != 0) || value > 32767) return kNoEntry;
+    return static_cast<int>(value);
+}
+
+std::uint8_t sequenceColour(std::string_view parameters)
 {
     int fore = 0, back = 0;
     for (;;) {
         const auto semicolon = parameters.find(';');
-        const auto code = codeOf(parameters.substr(0, semicolon));
-        if (!code) return std::nullopt;
-        applyCode(*code, fore, back);
+        applyCode(codeOf(parameters.substr(0, semicolon)), fore, back);
         if (semicolon == std::string_view::npos) break;
         parameters.remove_prefix(semicolon + 1);
     }
@@ -98,45 +90,26 @@ PaintedRow paintLine(std::string_view line, std::uint8_t startAttribute)
 {
     PaintedRow row;
     const std::string work = '\xFF' + std::string(line);
-    std::optional<std::uint8_t> colour = startAttribute;
-    int column = kFirstColumn;
-    // Text at the cursor in the colour in force; text that lands past the
-    // last column the painter fills goes beyond what the rules fix.
+    std::uint8_t colour = startAttribute;
+    int column = PaintedRow::kFirstColumn;
     auto write = [&](std::string_view text) {
         for (const char c : text) {
-            if (column <= kLastColumn) {
-                auto& cell = row.cells[static_cast<std::size_t>(column)];
-                cell.character = static_cast<std::uint8_t>(c);
-                cell.kind = colour ? ModelCell::Kind::Exact : ModelCell::Kind::CharacterOnly;
-                cell.attribute = colour.value_or(0);
-            }
-            ++column;
+            if (column > PaintedRow::kLastColumn) return;
+            row.cells[static_cast<std::size_t>(column++ - PaintedRow::kFirstColumn)] = {static_cast<std::uint8_t>(c),
+                                                                                        colour};
         }
-    };
-    auto leaveOpenFrom = [&](int from) {
-        for (int c = from; c <= 79; ++c) row.cells[static_cast<std::size_t>(c)] = {ModelCell::Kind::Free, 0, 0};
     };
 
     std::size_t at = 0;
     for (auto esc = sequenceStart(work, at); esc != std::string_view::npos; esc = sequenceStart(work, at)) {
-        write(std::string_view(work).substr(at, esc - at));
         const auto m = work.find('m', esc);
-        if (m == std::string::npos) {
-            // A sequence without its "m": the rest of the row is left open.
-            leaveOpenFrom(std::min(column, 78));
-            return row;
-        }
+        if (m == std::string::npos) break;
+        write(std::string_view(work).substr(at, esc - at));
         colour = sequenceColour(std::string_view(work).substr(esc + 2, m - esc - 2));
         at = m + 1;
     }
-    if (column > kLastColumn + 1) {
-        // More text before the last sequence than the row holds.
-        leaveOpenFrom(kLastColumn + 1);
-        return row;
-    }
-    std::string rest = work.substr(at) + std::string(78, ' ');
-    write(std::string_view(rest).substr(0, static_cast<std::size_t>(kLastColumn + 1 - column)));
-    row.settled = true;
+    write(std::string_view(work).substr(at));
+    write(std::string(PaintedRow::kLastColumn, ' '));
     row.colourAfter = colour;
     return row;
 }

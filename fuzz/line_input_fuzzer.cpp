@@ -77,6 +77,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::Screen expected(pc.machine.video());
     std::optional<std::string> result;
     pc.display.setIdleHook([&](pc::Machine& machine, std::int64_t until) {
+        // A key still coming down the keyboard's line has not reached the field.
+        if (machine.keyboard().size() != 0 || machine.keysOnTheWay()) {
+            pc.display.advanceTo(until);
+            return;
+        }
         // While the search help is up, F1 is off and the field is covered.
         const bool covered = help && machine.keyTrap().state() == pc::TrapState::Off;
         if (!covered) {

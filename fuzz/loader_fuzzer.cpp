@@ -26,14 +26,11 @@ const std::string kTitle = "Uitleg voor het spel TAVO";
 
 std::string rowFault(const fuzz::Screen& screen, int row, const fuzz::PaintedRow& model)
 {
-    for (int column = 1; column <= 80; ++column) {
-        const auto& want = model.cells[static_cast<std::size_t>(column)];
+    for (int column = fuzz::PaintedRow::kFirstColumn; column <= fuzz::PaintedRow::kLastColumn; ++column) {
+        const auto& want = model.at(column);
         const auto& got = screen.at(row, column);
-        using Kind = fuzz::ModelCell::Kind;
-        const bool characterWrong =
-            (want.kind == Kind::Exact || want.kind == Kind::CharacterOnly) && got.character != want.character;
-        const bool attributeWrong = want.kind == Kind::Exact && got.attribute != want.attribute;
-        if (characterWrong || attributeWrong) return "row " + std::to_string(row) + " column " + std::to_string(column);
+        if (got.character != want.character || got.attribute != want.attribute)
+            return "row " + std::to_string(row) + " column " + std::to_string(column);
     }
     return {};
 }

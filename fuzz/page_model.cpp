@@ -1,7 +1,5 @@
 #include "page_model.h"
 
-#include <algorithm>
-
 #include "number_picture.h"
 
 namespace fuzz {
@@ -33,7 +31,7 @@ std::string pageFooter(std::string_view title, int disk, int page)
     return footer;
 }
 
-std::string withoutSequences(std::string_view line, bool keepUnclosed)
+std::string withoutSequences(std::string_view line)
 {
     std::string out;
     for (;;) {
@@ -46,10 +44,7 @@ std::string withoutSequences(std::string_view line, bool keepUnclosed)
         }
         if (esc == std::string_view::npos) break;
         const auto m = line.find('m', esc);
-        if (m == std::string_view::npos) {
-            if (!keepUnclosed) line = line.substr(0, esc);
-            break;
-        }
+        if (m == std::string_view::npos) break;
         out.append(line.substr(0, esc));
         line.remove_prefix(m + 1);
     }
@@ -57,17 +52,10 @@ std::string withoutSequences(std::string_view line, bool keepUnclosed)
     return out;
 }
 
-JobExpectation expectedJob(const std::vector<std::string>& store, int last, int escAt, std::string_view title, int disk,
-                           std::string_view received)
+JobExpectation expectedJob(const std::vector<std::string>& store, int last, int escAt, std::string_view title, int disk)
 {
     JobExpectation job;
     auto& out = job.bytes;
-    // Of two allowed forms, the one the printer's bytes agree with so far.
-    auto agrees = [&](const std::string& form) {
-        if (received.size() <= out.size()) return true;
-        const auto n = std::min(form.size(), received.size() - out.size());
-        return received.compare(out.size(), n, form, 0, n) == 0;
-    };
     int page = 0;
     auto pageEnd = [&] {
         ++page;
@@ -81,10 +69,8 @@ JobExpectation expectedJob(const std::vector<std::string>& store, int last, int 
             job.bytesBeforeEsc = out.size();
             break;
         }
-        const auto& line = store[static_cast<std::size_t>(i)];
-        const std::string kept = withoutSequences(line, true) + std::string(kLineEnd);
-        const std::string dropped = withoutSequences(line, false) + std::string(kLineEnd);
-        out += agrees(kept) ? kept : dropped;
+        out += withoutSequences(store[static_cast<std::size_t>(i)]);
+        out += kLineEnd;
         if (i % kLinesPerPage == 0) pageEnd();
     }
     const int onPage = (i - 1) % kLinesPerPage;

@@ -16,9 +16,9 @@ namespace fuzz {
 std::string pageFooter(std::string_view title, int disk, int page);
 
 // A line without its colour sequences: everything from an ESC "[" up to
-// and including the next "m". An ESC "[" with no "m" after it is either
-// kept with the rest of the line or dropped with it; both are allowed.
-std::string withoutSequences(std::string_view line, bool keepUnclosed);
+// and including the next "m". An ESC "[" with no "m" after it is printed
+// unchanged with the rest of the line, so that no text is lost on paper.
+std::string withoutSequences(std::string_view line);
 
 struct JobExpectation {
     std::string bytes;
@@ -28,9 +28,8 @@ struct JobExpectation {
 };
 
 // The whole job for lines 1 to `last` of `store`, when Esc is read as line
-// `escAt` is due (0: never). Where a line allows two forms, the one that
-// agrees with what the printer received is taken.
-JobExpectation expectedJob(const std::vector<std::string>& store, int last, int escAt, std::string_view title, int disk,
-                           std::string_view received);
+// `escAt` is due (0: never).
+JobExpectation expectedJob(const std::vector<std::string>& store, int last, int escAt, std::string_view title,
+                           int disk);
 
 }  // namespace fuzz

@@ -138,7 +138,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (++waits > kMostWaits) fuzz::fail("the print job comes to an end");
         if (readyAfter >= 0 && machine.now() >= readyAfter * kSecond) printer->statusByte = pc::kPrinterReady;
         const bool boxUp = machine.video().attribute(10, 39) == 0x40;  // row 11, column 40
-        if (!boxUp || machine.keyboard().size() != 0) {
+        if (!boxUp || machine.keyboard().size() != 0 || machine.keysOnTheWay()) {
             pc.display.advanceTo(until);
             return;
         }
@@ -161,7 +161,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::require(received.empty(), "nothing is printed when the reader gives up on the printer");
         fuzz::require(!seen.empty(), "a printer that is not ready is reported");
     } else {
-        const auto job = fuzz::expectedJob(store.lines, store.length, escAt, title, disk, received);
+        const auto job = fuzz::expectedJob(store.lines, store.length, escAt, title, disk);
         const bool refused = acceptLimit >= 0 && static_cast<std::size_t>(acceptLimit) < job.bytes.size();
         const auto wanted = refused ? job.bytes.substr(0, static_cast<std::size_t>(acceptLimit)) : job.bytes;
         if (received != wanted) {

@@ -83,6 +83,7 @@ std::optional<ReaderEvent> ReaderEvents::next()
     case 5:
         event.kind = ReaderEvent::Kind::Click;
         event.buttons = static_cast<std::uint16_t>(1 + b % 3);
+        event.holdWaits = b % 32 / 3;
         break;
     case 6: event.kind = ReaderEvent::Kind::PrintScreen; break;
     default:

@@ -17,6 +17,9 @@ struct ReaderEvent {
     pc::BiosKey key;
     int right = 0, down = 0;
     std::uint16_t buttons = 0;
+    // How long a click holds its buttons down: released at the n-th wait
+    // after the press, or, when 0, just before the next event is given.
+    int holdWaits = 0;
     std::int64_t pauseMicros = 0;
 
     bool isKey(pc::BiosKey k) const { return kind == Kind::Key && key == k; }
