@@ -251,6 +251,19 @@ TEST(WindowMouse, WheelStepsAreSixteenMickeysAndButtonsTheDriversState)
     EXPECT_EQ(w.machine.mouse().buttons(), pc::Mouse::kRight);
 }
 
+// A tap: both arrive before the program looks, and the program still sees
+// the button down once.
+TEST(WindowMouse, APressAndItsReleaseTogetherAreAClickThePcSees)
+{
+    WindowPc w;
+    pushButton(SDL_BUTTON_LEFT, true);
+    pushButton(SDL_BUTTON_LEFT, false);
+    w.display.idle(w.machine, pc::kNoDeadline);
+    EXPECT_EQ(w.machine.mouse().buttons(), 0);
+    EXPECT_EQ(w.machine.mouse().readButtons(), pc::Mouse::kLeft);
+    EXPECT_EQ(w.machine.mouse().readButtons(), 0);
+}
+
 // SDL's own state says no button is down: the release went elsewhere.
 TEST(WindowMouse, APressWhoseReleaseNeverComesIsLetGoOfWithinASecond)
 {
