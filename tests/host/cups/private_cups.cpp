@@ -163,7 +163,11 @@ void PrivateCups::stop()
 
 void PrivateCups::freeze()
 {
-    if (server_ > 0) ::kill(server_, SIGSTOP);
+    if (server_ <= 0) return;
+    ::kill(server_, SIGSTOP);
+    // The server stops a moment after the signal, and answers until then.
+    int status = 0;
+    if (::waitpid(server_, &status, WUNTRACED) == server_ && !WIFSTOPPED(status)) server_ = -1;
 }
 
 void PrivateCups::thaw()
