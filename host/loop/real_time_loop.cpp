@@ -32,6 +32,11 @@ RealTimeLoop::RealTimeLoop(std::optional<GuardedSignals> signals, HostClock cloc
 
 int RealTimeLoop::signalWakeFd() const { return signals_ ? signals_->wakeFd() : -1; }
 
+void RealTimeLoop::terminalTaken(bool taken)
+{
+    if (signals_) signals_->terminalTaken(taken);
+}
+
 std::int64_t RealTimeLoop::now() { return clock_() - start_; }
 
 std::int64_t RealTimeLoop::nextDue(std::int64_t) { return pc::kNoDeadline; }

@@ -61,6 +61,8 @@ protected:
 
     // Readable when a signal has come; -1 without a guard.
     int signalWakeFd() const;
+    // The display has taken the host's terminal, or given it back.
+    void terminalTaken(bool taken);
 
     // Delivers the input that has arrived; true when any reached the machine.
     virtual bool takeInput(pc::Machine& machine, std::int64_t now) = 0;

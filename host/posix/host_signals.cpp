@@ -21,6 +21,9 @@ volatile std::sig_atomic_t resized = 0;
 volatile std::sig_atomic_t stopAsked = 0;
 int wakePipe[2] = {-1, -1};
 int resetFd = -1;
+// The reset text is written only while the display has the terminal: before
+// and after, a crash leaves it as it is.
+volatile std::sig_atomic_t terminalIsTaken = 0;
 char resetBytes[512];
 std::size_t resetLength = 0;
 termios savedModes{};
@@ -70,7 +73,7 @@ void onTerminalEvent(int number)
 void onCrash(int number)
 {
     killHeldGroups();
-    if (resetFd >= 0) {
+    if (resetFd >= 0 && terminalIsTaken) {
         [[maybe_unused]] auto written = ::write(resetFd, resetBytes, resetLength);
         if (haveSavedModes) ::tcsetattr(resetFd, TCSANOW, &savedModes);
     }
@@ -111,6 +114,7 @@ SignalGuard::SignalGuard(const std::string& reset, int terminalFd, bool terminal
     resetLength = std::min(reset.size(), sizeof resetBytes);
     std::memcpy(resetBytes, reset.data(), resetLength);
     resetFd = terminalFd;
+    terminalIsTaken = 0;
     haveSavedModes = terminalFd >= 0 && ::tcgetattr(terminalFd, &savedModes) == 0;
     for (int n : ending()) install(n, onEnding);
     for (int n : kCrashSignals) install(n, onCrash);
@@ -137,6 +141,8 @@ SignalGuard::~SignalGuard()
 }
 
 int SignalGuard::wakeFd() const { return wakePipe[0]; }
+
+void SignalGuard::terminalTaken(bool taken) { terminalIsTaken = taken ? 1 : 0; }
 
 void SignalGuard::check() const
 {

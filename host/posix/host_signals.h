@@ -45,6 +45,10 @@ public:
     int wakeFd() const;
     // Empties wakeFd(), before the signals that came are looked at.
     void clearWake();
+    // Whether the display has the terminal: said before it changes the
+    // terminal and after it has given it back, so that a crash before or
+    // after leaves the terminal as it is.
+    void terminalTaken(bool taken);
     // Throws HostSignal when an ending signal has come.
     void check() const;
     // Whether the terminal was resized, or asked to stop, since the last call.

@@ -146,6 +146,7 @@ TerminalDisplay::~TerminalDisplay()
 
 void TerminalDisplay::enter()
 {
+    terminalTaken(true);
     const auto modes = viewerModes(shellModes_);
     ::tcsetattr(STDIN_FILENO, TCSANOW, &modes);
     output_->send(enterText_);
@@ -157,6 +158,7 @@ void TerminalDisplay::leave()
 {
     output_->finish(leaveText_, kLeaveLimit);
     ::tcsetattr(STDIN_FILENO, TCSANOW, &shellModes_);
+    terminalTaken(false);
 }
 
 void TerminalDisplay::resized() { resized_ = true; }

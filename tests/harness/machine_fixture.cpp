@@ -1,7 +1,8 @@
 #include "harness/machine_fixture.h"
 
-#include <atomic>
+#include <cstdlib>
 #include <fstream>
+#include <stdexcept>
 #include <unistd.h>
 
 #include "doubles/recording_printer.h"
@@ -10,10 +11,10 @@ namespace testing_pc {
 
 TempDir::TempDir()
 {
-    static std::atomic<int> counter{0};
-    path_ = std::filesystem::temp_directory_path() /
-            ("tavodoc-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::create_directories(path_);
+    // A folder of its own, never one a crashed run with the same PID left.
+    auto name = (std::filesystem::temp_directory_path() / "tavodoc-test-XXXXXX").string();
+    if (!::mkdtemp(name.data())) throw std::runtime_error("cannot make a temporary folder");
+    path_ = name;
 }
 
 TempDir::~TempDir()
