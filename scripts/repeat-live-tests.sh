@@ -18,10 +18,10 @@ repeats=${2:-30}
 copies=${3:-6}
 load_jobs=${4:-2}
 
-pty='ProgramInTerminal|UnusableTerminal|TerminalDisplay|TerminalKeys|TerminalMouse|TerminalMouseModes|TerminalSignals|SpeakerInTerminal'
-window='ProgramInWindow|ViewerInWindow|WindowStart|WindowEnd|WindowKeys|WindowKeysOfTheHost|WindowText|WindowMouse'
-printing='PipePrinter|CommandThatFails|PrinterTargets|PrinterTarget|FilePrinter|PrinterProgram|StalledPrinter|CommandThatTakesItsTime|RealTargetFailure'
-cups='CupsQueue|QueueStatus'
+pty='ProgramInTerminal|UnusableTerminal|TerminalDisplay|TerminalKeys|TerminalMouse|TerminalMouseModes|TerminalSignals|SpeakerInTerminal|MouseReports|WithoutAlternateScreen|PrintProblems'
+window='ProgramInWindow|ViewerInWindow|WindowStart|WindowEnd|WindowKeys|WindowKeysOfTheHost|WindowText|WindowMouse|WindowOnX|PrintWhenXDies'
+printing='PipePrinter|CommandThatFails|PrinterTargets|PrinterTarget|FilePrinter|PrinterProgram|StalledPrinter|CommandThatTakesItsTime|RealTargetFailure|CommandFailure|FileFailure|ProgramEnd|ProgramGoing'
+cups='CupsQueue|QueueStatus|CupsJobFailure'
 sound='HostAudio'
 suites="$pty|$window|$printing|$cups|$sound"
 # gtest names a suite, a parameterised one after an instance's slash.
