@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <malloc.h>
 
 namespace host::window {
 
@@ -51,8 +52,11 @@ void SmoothScaler::setUp(const PictureFormat& format, const Box& box)
     box_ = box;
     across_.setUp(format.dots, box.width);
     down_.setUp(format.lines, box.height);
-    // Assigned anew, not resized: a smaller box gives the memory back.
+    // Assigned anew, not resized: a smaller box gives the memory back, and
+    // the allocator hands it on to the system rather than keeping it.
+    const auto before = lines_.size();
     lines_ = std::vector<std::uint32_t>(static_cast<std::size_t>(format.lines) * std::max(0, box.width));
+    if (lines_.size() < before) ::malloc_trim(0);
 }
 
 Box SmoothScaler::draw(const std::vector<std::uint32_t>& picture, const Box& changed, std::uint32_t* target, int pitch)

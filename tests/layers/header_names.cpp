@@ -108,21 +108,22 @@ constexpr std::string_view standardCpp[]{
     "version",
 };
 
-// C17's headers, POSIX.1-2017's, and <sys/ioctl.h>, where a terminal's size is read.
+// C17's headers, POSIX.1-2017's, <sys/ioctl.h>, where a terminal's size is
+// read, and <malloc.h>, through which a shrunken window gives its memory back.
 constexpr std::string_view system[]{
-    "aio.h",        "arpa/inet.h",   "assert.h",      "complex.h",      "cpio.h",       "ctype.h",     "dirent.h",
-    "dlfcn.h",      "errno.h",       "fcntl.h",       "fenv.h",         "float.h",      "fmtmsg.h",    "fnmatch.h",
-    "ftw.h",        "glob.h",        "grp.h",         "iconv.h",        "inttypes.h",   "iso646.h",    "langinfo.h",
-    "libgen.h",     "limits.h",      "locale.h",      "math.h",         "monetary.h",   "mqueue.h",    "ndbm.h",
-    "net/if.h",     "netdb.h",       "netinet/in.h",  "netinet/tcp.h",  "nl_types.h",   "poll.h",      "pthread.h",
-    "pwd.h",        "regex.h",       "sched.h",       "search.h",       "semaphore.h",  "setjmp.h",    "signal.h",
-    "spawn.h",      "stdalign.h",    "stdarg.h",      "stdatomic.h",    "stdbool.h",    "stddef.h",    "stdint.h",
-    "stdio.h",      "stdlib.h",      "stdnoreturn.h", "string.h",       "strings.h",    "stropts.h",   "sys/ioctl.h",
-    "sys/ipc.h",    "sys/mman.h",    "sys/msg.h",     "sys/resource.h", "sys/select.h", "sys/sem.h",   "sys/shm.h",
-    "sys/socket.h", "sys/stat.h",    "sys/statvfs.h", "sys/time.h",     "sys/times.h",  "sys/types.h", "sys/uio.h",
-    "sys/un.h",     "sys/utsname.h", "sys/wait.h",    "syslog.h",       "tar.h",        "termios.h",   "tgmath.h",
-    "threads.h",    "time.h",        "uchar.h",       "ulimit.h",       "unistd.h",     "utime.h",     "utmpx.h",
-    "wchar.h",      "wctype.h",      "wordexp.h",
+    "aio.h",       "arpa/inet.h",  "assert.h",      "complex.h",     "cpio.h",         "ctype.h",      "dirent.h",
+    "dlfcn.h",     "errno.h",      "fcntl.h",       "fenv.h",        "float.h",        "fmtmsg.h",     "fnmatch.h",
+    "ftw.h",       "glob.h",       "grp.h",         "iconv.h",       "inttypes.h",     "iso646.h",     "langinfo.h",
+    "libgen.h",    "limits.h",     "malloc.h",      "locale.h",      "math.h",         "monetary.h",   "mqueue.h",
+    "ndbm.h",      "net/if.h",     "netdb.h",       "netinet/in.h",  "netinet/tcp.h",  "nl_types.h",   "poll.h",
+    "pthread.h",   "pwd.h",        "regex.h",       "sched.h",       "search.h",       "semaphore.h",  "setjmp.h",
+    "signal.h",    "spawn.h",      "stdalign.h",    "stdarg.h",      "stdatomic.h",    "stdbool.h",    "stddef.h",
+    "stdint.h",    "stdio.h",      "stdlib.h",      "stdnoreturn.h", "string.h",       "strings.h",    "stropts.h",
+    "sys/ioctl.h", "sys/ipc.h",    "sys/mman.h",    "sys/msg.h",     "sys/resource.h", "sys/select.h", "sys/sem.h",
+    "sys/shm.h",   "sys/socket.h", "sys/stat.h",    "sys/statvfs.h", "sys/time.h",     "sys/times.h",  "sys/types.h",
+    "sys/uio.h",   "sys/un.h",     "sys/utsname.h", "sys/wait.h",    "syslog.h",       "tar.h",        "termios.h",
+    "tgmath.h",    "threads.h",    "time.h",        "uchar.h",       "ulimit.h",       "unistd.h",     "utime.h",
+    "utmpx.h",     "wchar.h",      "wctype.h",      "wordexp.h",
 };
 
 }  // namespace

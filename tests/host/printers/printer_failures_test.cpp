@@ -44,9 +44,11 @@ bool sendAll(pc::PrinterTarget& printer, std::string_view job)
     return !failed;
 }
 
+// Asks until the target has an answer, and not once more: a job's end is
+// told once.
 pc::JobEnd endWaiting(pc::PrinterTarget& printer)
 {
-    auto end = printer.endJob();
+    auto end = pc::JobEnd::NotYet;
     EXPECT_TRUE(eventually([&] { return (end = printer.endJob()) != pc::JobEnd::NotYet; }));
     return end;
 }
@@ -143,7 +145,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CommandCase{"ExitStatus", "cat >/dev/null; exit 3", false, "exited with status 3"},
                       CommandCase{"Signal", "cat >/dev/null; kill -KILL $$", false, "was ended by signal 9 (Killed)"},
                       CommandCase{"EndsWithoutReading", "exit 4", true, "exited with status 4"},
-                      CommandCase{"StopsReading", "exec 0<&-; exec sleep 100", false, "stopped reading the print job"}),
+                      CommandCase{"StopsReading", "read -r line; exec 0<&-; exec sleep 100", false,
+                                  "stopped reading the print job"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PrinterFailures, NoneForJobsThatPrintOrAreGivenUp)

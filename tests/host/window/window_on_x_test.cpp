@@ -111,6 +111,15 @@ TEST(WindowOnX, AHugeWindowsMemoryIsGivenBackWhenItShrinks)
     XPc x(xvfb);
     x.machine.video().put(0, 0, 'A', 0x1E);
     const auto start = x.display.windowSize();
+    // Settled first: one large resize there and back, so what a resize
+    // costs once (the X connection's buffers, the allocator's arenas) is
+    // counted; the huge one after it must cost nothing that stays.
+    x.display.idle(x.machine, x.display.now() + 20000);
+    x.display.resizeWindow(4000, 3000);
+    ASSERT_TRUE(x.passUntil([&] { return x.display.windowSize() == std::make_pair(4000, 3000); }));
+    x.display.idle(x.machine, x.display.now() + 20000);
+    x.display.resizeWindow(start.first, start.second);
+    ASSERT_TRUE(x.passUntil([&] { return x.display.windowSize() == start; }));
     x.display.idle(x.machine, x.display.now() + 20000);
     x.display.windowPixels();
     const long first = residentKb();
