@@ -1,6 +1,6 @@
 #include "app/speaker_output.h"
 
-#include "host/host_audio/host_audio.h"
+#include "app/module_loader.h"
 
 namespace app {
 
@@ -9,7 +9,8 @@ SpeakerOutput::SpeakerOutput(const Options& options, bool realTime)
     switch (options.speaker) {
     case SpeakerKind::Auto:
         if (realTime) {
-            hostAudio_ = std::make_shared<host::sound::HostAudio>();
+            requireModule("host-audio", "--speaker auto");
+            hostAudio_ = std::make_shared<HostSound>();
             sink_ = hostAudio_;
         }
         break;

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "app/host_sound.h"
 #include "app/options.h"
-#include "host/host_audio/host_audio.h"
 #include "host/sound/wav_file.h"
 #include "pc/console.h"
 #include "pc/tone_sink.h"
@@ -18,7 +18,8 @@ class SpeakerOutput {
 public:
     // `realTime`: the display keeps the host's time, so the tones can be
     // heard as they play; otherwise "auto" is silent. Throws
-    // host::sound::WavFileError.
+    // host::sound::WavFileError, and ModuleMissing when "auto" would play
+    // on the host's sound output and its module is not installed.
     SpeakerOutput(const Options& options, bool realTime);
 
     // For MachineConfig::speaker; null for silence.
@@ -32,7 +33,7 @@ public:
 private:
     std::shared_ptr<pc::ToneSink> sink_;
     std::shared_ptr<host::sound::WavFile> wav_;
-    std::shared_ptr<host::sound::HostAudio> hostAudio_;
+    std::shared_ptr<HostSound> hostAudio_;
 };
 
 // Ends the speaker's recording at the display's time when the run leaves
