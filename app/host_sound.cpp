@@ -1,6 +1,7 @@
 #include "app/host_sound.h"
 
 #include "app/module_loader.h"
+#include "host/posix/host_threads.h"
 
 namespace app {
 
@@ -11,27 +12,46 @@ using OpenOutput = pc::ToneSink* (*)();
 using PlayOut = void (*)(pc::ToneSink*);
 }  // namespace
 
-HostSound::~HostSound() { delete output_; }
+HostSound::~HostSound()
+{
+    if (opening_.joinable()) opening_.join();
+    delete output_;
+}
+
+void HostSound::open()
+{
+    pc::ToneSink* output = nullptr;
+    PlayOut playOut = nullptr;
+    try {
+        const auto openOutput =
+            reinterpret_cast<OpenOutput>(moduleEntry("host-audio", "tavodoc_open_host_audio", "--speaker auto"));
+        playOut = reinterpret_cast<PlayOut>(moduleEntry("host-audio", "tavodoc_play_out_host_audio", "--speaker auto"));
+        output = openOutput();
+    } catch (const ModuleMissing&) {
+    }
+    const std::scoped_lock held(lock_);
+    output_ = output;
+    playOut_ = playOut;
+    ready_ = true;
+    if (output_ != nullptr)
+        for (const auto& tone : waiting_) output_->play(tone);
+    waiting_.clear();
+}
 
 void HostSound::play(const pc::Tone& tone)
 {
-    if (!tried_) {
-        tried_ = true;
-        try {
-            const auto open =
-                reinterpret_cast<OpenOutput>(moduleEntry("host-audio", "tavodoc_open_host_audio", "--speaker auto"));
-            playOut_ =
-                reinterpret_cast<PlayOut>(moduleEntry("host-audio", "tavodoc_play_out_host_audio", "--speaker auto"));
-            output_ = open();
-        } catch (const ModuleMissing&) {
-            output_ = nullptr;
-        }
+    const std::scoped_lock held(lock_);
+    if (ready_) {
+        if (output_ != nullptr) output_->play(tone);
+        return;
     }
-    if (output_ != nullptr) output_->play(tone);
+    waiting_.push_back(tone);
+    if (!opening_.joinable()) opening_ = host::startHostThread([this] { open(); });
 }
 
 void HostSound::playOut()
 {
+    if (opening_.joinable()) opening_.join();
     if (output_ != nullptr) playOut_(output_);
 }
 

@@ -1,10 +1,14 @@
 #pragma once
 // The host's sound output, opened from its module at the speaker's first
-// tone: a run whose PC never sounds does not load SDL's audio at all. Where
-// the module cannot be opened then, the tones go nowhere, as they do on a
-// host without a sound output.
+// tone: a run whose PC never sounds does not load SDL's audio at all. The
+// module is opened on a thread of its own, so the screen never waits for
+// it; the tones that come meanwhile are handed over, in order, once it is
+// open. Where the module cannot be opened the tones go nowhere, as they do
+// on a host without a sound output.
 
-#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 #include "pc/tone_sink.h"
 
@@ -18,11 +22,17 @@ public:
     HostSound& operator=(const HostSound&) = delete;
 
     void play(const pc::Tone& tone) override;
-    // Waits, for at most a second, until the tones so far have been played.
+    // Waits until the output is open, and then, for at most a second, until
+    // the tones so far have been played.
     void playOut();
 
 private:
-    bool tried_ = false;
+    void open();
+
+    std::mutex lock_;
+    std::thread opening_;
+    bool ready_ = false;
+    std::vector<pc::Tone> waiting_;
     pc::ToneSink* output_ = nullptr;
     void (*playOut_)(pc::ToneSink*) = nullptr;
 };
