@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "app/module_loader.h"
 #include "app/window_title.h"
 #include "host/headless/headless.h"
+#include "host/loop/lifecycle.h"
 #include "host/terminal/terminal_display.h"
-#include "host/window/window_display.h"
+#include "pc/adapter.h"
 
 namespace app {
 
@@ -16,10 +18,19 @@ std::unique_ptr<pc::Console> openTerminal(const Options&)
     return std::make_unique<host::terminal::TerminalDisplay>();
 }
 
+// The window display's module, as host/window/window_module.cpp defines it.
+using OpenWindow = pc::Console* (*)(pc::Adapter adapter, const char* title);
+
 std::unique_ptr<pc::Console> openWindow(const Options& options)
 {
-    return std::make_unique<host::window::WindowDisplay>(
-        host::window::WindowSettings{options.adapter, windowTitle(options)});
+    void* entry = nullptr;
+    try {
+        entry = moduleEntry("window", "tavodoc_open_window", "--display window");
+    } catch (const ModuleMissing& e) {
+        throw host::DisplayUnavailable(e.what());
+    }
+    const auto open = reinterpret_cast<OpenWindow>(entry);
+    return std::unique_ptr<pc::Console>(open(options.adapter, windowTitle(options).c_str()));
 }
 
 std::unique_ptr<pc::Console> openHeadless(const Options&) { return std::make_unique<host::HeadlessDisplay>(); }

@@ -1,6 +1,6 @@
 #include "app/speaker_output.h"
 
-#include "host/host_audio/host_audio.h"
+#include "app/module_loader.h"
 
 namespace app {
 
@@ -8,7 +8,10 @@ SpeakerOutput::SpeakerOutput(const Options& options, bool realTime)
 {
     switch (options.speaker) {
     case SpeakerKind::Auto:
-        if (realTime) sink_ = std::make_shared<host::sound::HostAudio>();
+        if (realTime) {
+            requireModule("host-audio", "--speaker auto");
+            sink_ = std::make_shared<HostSound>();
+        }
         break;
     case SpeakerKind::Off: break;
     case SpeakerKind::WavFile: sink_ = std::make_shared<host::sound::WavFile>(options.speakerFile); break;

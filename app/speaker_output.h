@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "app/host_sound.h"
 #include "app/options.h"
 #include "host/sound/wav_file.h"
 #include "pc/console.h"
@@ -17,7 +18,8 @@ class SpeakerOutput {
 public:
     // `realTime`: the display keeps the host's time, so the tones can be
     // heard as they play; otherwise "auto" is silent. Throws
-    // host::sound::WavFileError.
+    // host::sound::WavFileError, and ModuleMissing when "auto" would play
+    // on the host's sound output and its module is not installed.
     SpeakerOutput(const Options& options, bool realTime);
 
     // For MachineConfig::speaker; null for silence.

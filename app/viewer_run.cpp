@@ -4,6 +4,7 @@
 #include <ctime>
 #include <iostream>
 
+#include "app/module_loader.h"
 #include "app/print_problems.h"
 #include "app/speaker_output.h"
 #include "host/frame/screen_text.h"
@@ -78,6 +79,9 @@ int run(const Display& display, const Options& options, std::ostream& out)
         std::cerr << "tavodoc: " << e.what() << '\n';
         return 2;
     } catch (const host::DisplayUnavailable& e) {
+        std::cerr << "tavodoc: " << e.what() << '\n';
+        return 2;
+    } catch (const ModuleMissing& e) {
         std::cerr << "tavodoc: " << e.what() << '\n';
         return 2;
     } catch (const host::SwitchedOff&) {

@@ -2,12 +2,16 @@
 # Output and idle cost of the viewer in a real terminal, next to less -R:
 # both show the same 999-line document with colour sequences in the same
 # 80x25 tmux pane, whose output is counted with pipe-pane, once for each
-# terminal type (TERMS, default xterm-256color and tmux-256color). Prints,
-# for each: bytes to the first complete screen, bytes per one-line step and
-# per page step, CPU use over 5 idle seconds, resident memory, and how long
-# a lone Esc takes to show its effect. Measures only; asserts nothing.
+# terminal type (TERMS, default xterm-256color and tmux-256color). Keys go in
+# through the pane's pty (tmux send-keys). Prints, for each: the time from
+# start to the first complete screen, its bytes (for the viewer with the
+# message box a 999-line document opens and the key that closes it), bytes
+# per one-line step and per page step, resident memory (RSS and Pss), and
+# how long a lone Esc takes to show its effect. bench/idle.sh measures the
+# idle cost. Measures only; asserts nothing.
 #
 #   bench/terminal.sh [DOCUMENT]   (default: a generated 999-line document)
+#   VIEWER_OPTIONS="--speaker off" bench/terminal.sh   (the viewer's options)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 viewer=$root/build/tavodoc
@@ -43,19 +47,42 @@ settle() {
   done
 }
 
-cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+# Appends what the pane writes to $1, and the time and size of each write
+# to $2.
+stamper="perl -MTime::HiRes=time -e 'open my \$o, \">>\", shift; open my \$s, \">>\", shift; \$o->autoflush(1); \$s->autoflush(1);
+  while (my \$n = sysread STDIN, my \$b, 65536) { print \$o \$b; printf \$s \"%.6f %d\\n\", time, \$n }'"
+# Writes the time to $1 and runs the rest.
+starter="perl -MTime::HiRes=time -e 'open my \$f, \">\", shift; printf \$f \"%.6f\", time; close \$f; exec @ARGV or die'"
+
+# Milliseconds from the start to the last write of the first screen: the
+# last write before the pane was still for 0.3 seconds.
+first_screen_ms() {
+  awk -v start="$(cat "$1")" 'NR == 1 || $1 - last < 0.3 { last = $1; next } { exit } END { printf "%.1f", 1000 * (last - start) }' "$2"
+}
+
+pss() { awk '/^Pss:/ { sum += $2 } END { print sum }' "/proc/$1/smaps"; }
 
 measure() {
   local name=$1 term=$2 command=$3 down=$4 page=$5
-  local out=$work/$name.out
-  : > "$out"
-  tmux -L $socket -f /dev/null new-session -d -s "$name" -x 80 -y 25 "sleep 0.3; cd '$work' && TERM=$term exec $command"
+  local out=$work/$name.out stamps=$work/$name.stamps start=$work/$name.start
+  : > "$out"; : > "$stamps"; rm -f "$start"
+  tmux -L $socket -f /dev/null new-session -d -s "$name" -x 80 -y 25 \
+    "sleep 0.3; cd '$work' && TERM=$term exec $starter '$start' $command"
   tmux -L $socket set -s escape-time 0
-  tmux -L $socket pipe-pane -t "$name" -o "cat >> '$out'"
+  tmux -L $socket pipe-pane -t "$name" -o "$stamper '$out' '$stamps'"
   sleep 0.5
   settle "$out"
-  local first; first=$(size "$out")
+  local ms; ms=$(first_screen_ms "$start" "$stamps")
   local pid; pid=$(tmux -L $socket list-panes -t "$name" -F '#{pane_pid}')
+  local rss pss_kib; rss=$(awk '/VmRSS/ {print $2}' "/proc/$pid/status"); pss_kib=$(pss "$pid")
+
+  # The viewer's first key closes the message box of a long document: it
+  # belongs to the first screen, not to the line steps.
+  if [ "$name" = tavodoc ]; then
+    tmux -L $socket send-keys -t "$name" "$down"
+    settle "$out"
+  fi
+  local first; first=$(size "$out")
 
   local before after steps=20
   before=$(size "$out")
@@ -68,11 +95,6 @@ measure() {
   settle "$out"; after=$(size "$out")
   local pagebytes=$(( (after - before) / 10 ))
 
-  local t0 t1 hz; hz=$(getconf CLK_TCK)
-  t0=$(cpu_ticks "$pid"); sleep 5; t1=$(cpu_ticks "$pid")
-  local cpu; cpu=$(awk -v d=$((t1 - t0)) -v hz="$hz" 'BEGIN { printf "%.2f", 100 * d / hz / 5 }')
-  local rss; rss=$(awk '/VmRSS/ {print $2}' "/proc/$pid/status")
-
   # A lone Esc: how long until the program's answer reaches the terminal.
   local esc="-"
   if [ "$name" = tavodoc ]; then
@@ -82,12 +104,12 @@ measure() {
     while [ "$(size "$out")" = "$before" ]; do sleep 0.002; done
     esc="$(( ($(date +%s%N) - start) / 1000000 )) ms"
   fi
-  printf "%-15s %-8s first screen %6d B   line step %5d B   page step %5d B   idle CPU %5s%%   RSS %6d KiB   Esc %s\n" \
-    "$term" "$name" "$first" "$line" "$pagebytes" "$cpu" "$rss" "$esc"
+  printf "%-15s %-8s start %6s ms   first screen %6d B   line step %5d B   page step %5d B   RSS %6d KiB   Pss %6d KiB   Esc %s\n" \
+    "$term" "$name" "$ms" "$first" "$line" "$pagebytes" "$rss" "$pss_kib" "$esc"
   tmux -L $socket kill-session -t "$name"
 }
 
 for term in ${TERMS:-xterm-256color tmux-256color}; do
-  measure tavodoc "$term" "'$viewer'" Down PgDn
+  measure tavodoc "$term" "'$viewer' ${VIEWER_OPTIONS:-}" Down PgDn
   measure less "$term" "less -Rf TAVO.DOC" Down PgDn
 done

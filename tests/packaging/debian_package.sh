@@ -17,12 +17,13 @@ debs=("$work"/*.deb)
 [ ${#debs[@]} -eq 1 ] || fail "cpack made ${#debs[@]} packages: ${debs[*]}"
 deb=${debs[0]}
 
-# Depends: console-data and the packages of the libraries the program links,
-# each with the least version its symbols need.
+# Depends: console-data and the packages of the libraries the program and
+# its modules link, each with the least version its symbols need.
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+modules=("$build"/modules/tavodoc-*.so)
 expected=$({
   echo console-data
-  readelf -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]$/\1/p' | while read -r library; do
+  readelf -d "$program" "${modules[@]}" | sed -n 's/.*(NEEDED).*\[\(.*\)\]$/\1/p' | while read -r library; do
     dpkg -S "*/$multiarch/$library" | sed 's/[:,].*//' || echo "$library-from-no-package"
   done
 } | sort -u)
@@ -49,6 +50,10 @@ for file in ./usr/bin/tavodoc ./usr/share/man/man1/tavodoc.1.gz ./usr/share/tavo
   ./usr/share/icons/hicolor/scalable/apps/tavodoc.svg ./usr/share/doc/tavodoc/copyright \
   ./usr/share/doc/tavodoc/changelog.gz; do
   grep -qxF "$file" <<<"$listing" || fail "the package lacks $file"
+done
+for module in "${modules[@]}"; do
+  grep -qE "^\./usr/lib/($multiarch/)?tavodoc/$(basename "$module")\$" <<<"$listing" ||
+    fail "the package lacks $(basename "$module") in /usr/lib"
 done
 
 # The desktop entry is written for /usr.

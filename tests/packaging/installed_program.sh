@@ -45,6 +45,35 @@ for drive in "$work/missing" "$work/file"; do
   [ "$message" = "$expected" ] || fail "--drive $drive says '$message', not '$expected'"
 done
 
+# The installed program finds its modules: the window's says why it has no
+# desktop. Without them, the option that needs one says so in one line and
+# exits with 2, and the rest still works.
+modules=$(dirname "$(find "$prefix/lib" -name tavodoc-window.so -print -quit)")
+for module in tavodoc-window.so tavodoc-host-audio.so; do
+  [ -f "$modules/$module" ] || fail "$module is not installed"
+done
+status=0
+message=$(env -u DISPLAY -u WAYLAND_DISPLAY "$program" --display window --speaker off 2>&1 >/dev/null) || status=$?
+[ "$status" -eq 2 ] && [ "$message" = "tavodoc: no desktop to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)" ] ||
+  fail "the installed window module does not answer: status $status, '$message'"
+
+mkdir "$work/aside"
+mv "$modules"/tavodoc-*.so "$work/aside/"
+expect_missing() {
+  local module=$1 option=$2 status=0 message
+  shift 2
+  message=$(env -u DISPLAY -u WAYLAND_DISPLAY "$program" "$@" 2>&1 >/dev/null </dev/null) || status=$?
+  [ "$status" -eq 2 ] || fail "without $module, $* exits with $status, not 2"
+  [ "$message" = "tavodoc: $option needs a part of the program that cannot be opened: $modules/$module: cannot open shared object file: No such file or directory" ] ||
+    [ "$message" = "tavodoc: $option needs a part of the program that cannot be opened: $modules/$module is not there" ] ||
+    fail "without $module, $* says '$message'"
+}
+expect_missing tavodoc-window.so "--display window" --display window --speaker off
+expect_missing tavodoc-host-audio.so "--speaker auto" --display terminal
+"$program" --display headless --drive "$examples" | grep -qF "Regelnr:   1/" ||
+  fail "without the modules the headless display does not show the document"
+mv "$work/aside"/tavodoc-*.so "$modules/"
+
 # The desktop entry names the program and the sample where they were installed.
 entry=$prefix/share/applications/tavodoc.desktop
 desktop-file-validate "$entry" || fail "the desktop entry does not validate"

@@ -1,0 +1,47 @@
+# A module is a layer built as a shared object that the program opens with
+# dlopen when it first needs it, so the libraries under it (SDL and what it
+# brings, libcups and its TLS and Kerberos) are not loaded for a run that
+# does not use them. The module carries its own copy of the layers below it,
+# hidden from everything outside (--exclude-libs), and offers only the C
+# entry points of its ENTRY source. The tests keep linking the layers
+# themselves.
+include_guard(GLOBAL)
+
+# The layers a module is made of are compiled as position-independent code.
+function(tavodoc_position_independent target)
+  set(seen "")
+  set(pending ${target})
+  while(pending)
+    list(POP_FRONT pending current)
+    if(NOT TARGET ${current} OR current IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${current})
+    get_target_property(imported ${current} IMPORTED)
+    if(imported)
+      continue()
+    endif()
+    get_target_property(type ${current} TYPE)
+    if(NOT type STREQUAL "INTERFACE_LIBRARY")
+      set_property(TARGET ${current} PROPERTY POSITION_INDEPENDENT_CODE ON)
+      get_property(links TARGET ${current} PROPERTY LINK_LIBRARIES)
+      list(APPEND pending ${links})
+    endif()
+    get_property(interface TARGET ${current} PROPERTY INTERFACE_LINK_LIBRARIES)
+    list(APPEND pending ${interface})
+  endwhile()
+endfunction()
+
+# tavodoc_module(NAME LAYER layer ENTRY source): tavodoc-NAME.so in the
+# build's modules folder, from the layer and its entry points.
+function(tavodoc_module name)
+  cmake_parse_arguments(M "" "LAYER;ENTRY" "" ${ARGN})
+  set(target tavodoc_${name}_module)
+  add_library(${target} MODULE ${M_ENTRY})
+  target_link_libraries(${target} PRIVATE tavodoc_${M_LAYER})
+  target_link_options(${target} PRIVATE -Wl,--exclude-libs,ALL -Wl,--no-undefined)
+  set_target_properties(${target} PROPERTIES PREFIX "" OUTPUT_NAME tavodoc-${name}
+    LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/modules)
+  tavodoc_position_independent(${target})
+  set_property(GLOBAL APPEND PROPERTY TAVODOC_MODULES ${target})
+endfunction()
