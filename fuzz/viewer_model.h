@@ -63,6 +63,9 @@ public:
     };
 
     explicit ViewerModel(ModelSetup setup);
+    // The text window's model refers to the store it holds.
+    ViewerModel(const ViewerModel&) = delete;
+    ViewerModel& operator=(const ViewerModel&) = delete;
 
     void key(pc::BiosKey key);
     void motion(int right, int down);

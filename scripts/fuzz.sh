@@ -11,9 +11,10 @@
 # inputs that crash or hang to $TAVODOC_FUZZ_DIR/TARGET-artifacts.
 #
 # --keep makes fuzz/corpus/TARGET its hand-written seeds (the files whose
-# names are not hashes) and the fewest inputs, out of the kept corpus and
-# everything found, that libFuzzer's set-cover merge finds reaching every
-# code edge they reach together (-set_cover_merge=1 -use_counters=0). It
+# names are not hashes) and a small set of inputs, out of the kept corpus
+# and everything found, that together reach every code edge those reach, as
+# libFuzzer's greedy set-cover merge picks them (-set_cover_merge=1, with
+# -use_counters=0 so that edges count, not how often they are taken). It
 # writes nothing when that would pass 200 files or 256 KiB for the target.
 set -euo pipefail
 shopt -s nullglob
