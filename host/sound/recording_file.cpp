@@ -71,7 +71,7 @@ RecordingFile::~RecordingFile()
 {
     if (fd_ < 0) return;
     ::close(fd_);
-    if (!beside_.empty()) ::unlink(beside_.c_str());
+    ::unlink((beside_.empty() ? path_ : beside_).c_str());
 }
 
 Written RecordingFile::write(const std::uint8_t* bytes, std::size_t size, std::uint64_t at)

@@ -27,7 +27,7 @@ class RecordingFile : public WavOutput {
 public:
     // Checks the name and creates the file; throws WavFileError.
     explicit RecordingFile(const std::filesystem::path& path);
-    // An unfinished recording beside an existing file is removed.
+    // A file never finished is removed.
     ~RecordingFile() override;
     RecordingFile(const RecordingFile&) = delete;
     RecordingFile& operator=(const RecordingFile&) = delete;

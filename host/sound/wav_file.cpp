@@ -66,7 +66,11 @@ WavFile::WavFile(std::unique_ptr<WavOutput> output, std::string name)
     : output_(std::move(output)),
       name_(std::move(name))
 {
-    updateHeader();
+    const auto h = header(0);
+    std::size_t written = 0;
+    if (const int error = writeAll(h.data(), h.size(), 0, written); error != 0) {
+        throw WavFileError("cannot create '" + name_ + "': " + std::strerror(error));
+    }
 }
 
 WavFile::~WavFile()

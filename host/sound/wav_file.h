@@ -26,7 +26,8 @@ class WavFile : public pc::ToneSink {
 public:
     // Records to a RecordingFile; throws WavFileError when it cannot.
     explicit WavFile(const std::filesystem::path& path);
-    // Records to `output`, named `name` in what stopped() says.
+    // Records to `output`, named `name` in what stopped() says; throws
+    // WavFileError when not even the header can be written.
     WavFile(std::unique_ptr<WavOutput> output, std::string name);
     ~WavFile() override;
     WavFile(const WavFile&) = delete;

@@ -48,6 +48,7 @@ TEST_P(RefusedStartKeepsTheFile, AndLeavesNothingBesideIt)
     dir.write("keep.wav", kKept);
     ::unsetenv("DISPLAY");
     ::unsetenv("WAYLAND_DISPLAY");
+    ::unsetenv("SDL_VIDEODRIVER");
     auto arguments = GetParam().arguments;
     arguments.insert(arguments.end(), {"--speaker", "keep.wav"});
     const auto run = runProgram(arguments, dir.path());
