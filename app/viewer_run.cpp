@@ -3,6 +3,7 @@
 #include <chrono>
 #include <ctime>
 #include <iostream>
+#include <optional>
 
 #include "app/module_loader.h"
 #include "app/print_problems.h"
@@ -61,13 +62,32 @@ std::vector<std::string> runViewerOn(pc::Console& display, const pc::MachineConf
 
 int run(const Display& display, const Options& options, std::ostream& out)
 {
+    // What can refuse the start comes first, and nothing of the recording
+    // is made before the display has started.
+    if (options.speaker == SpeakerKind::WavFile) {
+        try {
+            host::sound::checkRecordingName(options.speakerFile);
+        } catch (const host::sound::WavFileError& e) {
+            std::cerr << "tavodoc: " << e.what() << '\n';
+            return 2;
+        }
+    }
     if (refusesMissingQueue(options.lpt1, std::cerr)) return 2;
     PrintProblems printing(std::cerr);
     int signal = 0;
+    int status = 0;
     std::vector<std::string> screen;
+    std::optional<SpeakerOutput> made;
     try {
-        SpeakerOutput speaker(options, display.realTime);
+        made.emplace(options, display.realTime);
+    } catch (const ModuleMissing& e) {
+        std::cerr << "tavodoc: " << e.what() << '\n';
+        return 2;
+    }
+    auto& speaker = *made;
+    try {
         const auto console = display.open(options);
+        speaker.open();
         SpeakerEnd end(speaker, *console);
         auto config = machineConfig(options);
         printing.watch(*config.lpt1);
@@ -85,13 +105,16 @@ int run(const Display& display, const Options& options, std::ostream& out)
         std::cerr << "tavodoc: " << e.what() << '\n';
         return 2;
     } catch (const host::SwitchedOff&) {
-        return 0;
     } catch (const host::HostSignal& s) {
         signal = s.number();
     }
+    if (const auto problem = speaker.problem()) {
+        std::cerr << "tavodoc: " << *problem << '\n';
+        status = 1;
+    }
     if (signal != 0) host::dieBy(signal);
     for (const auto& line : screen) out << line << '\n';
-    return 0;
+    return status;
 }
 
 }  // namespace app

@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 #include <vector>
 
 namespace host::sound {
@@ -47,34 +46,37 @@ std::array<std::uint8_t, kHeaderBytes> header(std::uint32_t dataBytes)
     return h;
 }
 
-bool writeAll(int fd, const void* data, std::size_t size, off_t at)
+std::string moment(std::uint64_t dataBytes)
 {
-    const auto* bytes = static_cast<const std::uint8_t*>(data);
-    while (size > 0) {
-        const auto written = ::pwrite(fd, bytes, size, at);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
-        bytes += written;
-        size -= static_cast<std::size_t>(written);
-        at += written;
-    }
-    return true;
+    const auto millis = dataBytes / 2 * 1000 / kSampleRate;
+    char text[32];
+    std::snprintf(text, sizeof text, "%llu.%03llu s", static_cast<unsigned long long>(millis / 1000),
+                  static_cast<unsigned long long>(millis % 1000));
+    return text;
 }
 
 }  // namespace
 
 WavFile::WavFile(const std::filesystem::path& path)
+    : WavFile(std::make_unique<RecordingFile>(path), path.string())
 {
-    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd_ < 0) throw WavFileError("cannot create '" + path.string() + "': " + std::strerror(errno));
-    updateHeader();
+}
+
+WavFile::WavFile(std::unique_ptr<WavOutput> output, std::string name)
+    : output_(std::move(output)),
+      name_(std::move(name))
+{
+    const auto h = header(0);
+    std::size_t written = 0;
+    if (const int error = writeAll(h.data(), h.size(), 0, written); error != 0) {
+        throw WavFileError("cannot create '" + name_ + "': " + std::strerror(error));
+    }
 }
 
 WavFile::~WavFile()
 {
-    if (fd_ < 0) return;
     writeUntil(wave_.end());
-    ::close(fd_);
+    close();
 }
 
 void WavFile::play(const pc::Tone& tone)
@@ -91,6 +93,7 @@ void WavFile::end(std::int64_t micros, pc::RunEnd)
 {
     writeUntil(std::max(wave_.end(), sampleAt(micros)));
     full_ = true;
+    close();
 }
 
 void WavFile::writeUntil(std::int64_t sample)
@@ -98,14 +101,18 @@ void WavFile::writeUntil(std::int64_t sample)
     if (full_ || sample <= wave_.position()) return;
     std::vector<std::int16_t> samples(kChunkSamples);
     std::array<std::uint8_t, kChunkSamples * 2> bytes{};
-    while (wave_.position() < sample) {
+    while (!full_ && wave_.position() < sample) {
         const auto room = (kMostDataBytes - dataBytes_) / 2;
         if (const auto quiet = std::min(sample, wave_.nextSound()) - wave_.position(); quiet > 0) {
             // Silence is zeros: the file grows by a hole, however long the
             // PC has been quiet, instead of being written sample by sample.
             const auto count = std::min<std::uint64_t>(static_cast<std::uint64_t>(quiet), room);
-            if (count == 0 || ::ftruncate(fd_, static_cast<off_t>(kHeaderBytes + dataBytes_ + count * 2)) != 0) {
+            if (count == 0) {
                 full_ = true;
+                break;
+            }
+            if (const int error = output_->resize(kHeaderBytes + dataBytes_ + count * 2); error != 0) {
+                stop(error);
                 break;
             }
             dataBytes_ += count * 2;
@@ -116,23 +123,58 @@ void WavFile::writeUntil(std::int64_t sample)
         const auto writing = std::min<std::uint64_t>(count, room);
         wave_.render(samples.data(), count);
         for (std::size_t i = 0; i < writing; ++i) put16(&bytes[2 * i], static_cast<std::uint16_t>(samples[i]));
-        if (!writeAll(fd_, bytes.data(), writing * 2, static_cast<off_t>(kHeaderBytes + dataBytes_))) {
-            full_ = true;
+        std::size_t written = 0;
+        const int error = writeAll(bytes.data(), writing * 2, kHeaderBytes + dataBytes_, written);
+        // Only whole samples count.
+        dataBytes_ += written & ~std::size_t{1};
+        if (error != 0) {
+            stop(error);
             break;
         }
-        dataBytes_ += writing * 2;
-        if (writing < count) {
-            full_ = true;
-            break;
-        }
+        if (writing < count) full_ = true;
     }
     updateHeader();
 }
 
+int WavFile::writeAll(const std::uint8_t* bytes, std::size_t size, std::uint64_t at, std::size_t& written)
+{
+    written = 0;
+    while (written < size) {
+        const auto result = output_->write(bytes + written, size - written, at + written);
+        written += std::min(result.bytes, size - written);
+        if (result.error != 0) return result.error;
+        // Nothing taken and no reason given: the file can take no more.
+        if (result.bytes == 0) return ENOSPC;
+    }
+    return 0;
+}
+
 void WavFile::updateHeader()
 {
+    if (closed_) return;
     const auto h = header(static_cast<std::uint32_t>(dataBytes_));
-    writeAll(fd_, h.data(), h.size(), 0);
+    std::size_t written = 0;
+    if (const int error = writeAll(h.data(), h.size(), 0, written); error != 0) stop(error);
+}
+
+void WavFile::stop(int error)
+{
+    full_ = true;
+    if (stopped_) return;
+    stopped_ = "the recording in '" + name_ + "' stopped after " + moment(dataBytes_) + ": " + std::strerror(error);
+    // A write cut short may have left part of a sample, or the silence
+    // after the data may be longer than the data the header counts.
+    output_->resize(kHeaderBytes + dataBytes_);
+}
+
+void WavFile::close()
+{
+    if (closed_) return;
+    updateHeader();
+    closed_ = true;
+    if (const int error = output_->finish(); error != 0 && !stopped_) {
+        stopped_ = "the recording could not be kept as '" + name_ + "': " + std::strerror(error);
+    }
 }
 
 }  // namespace host::sound

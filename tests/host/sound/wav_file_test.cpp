@@ -1,9 +1,11 @@
 #include "host/sound/wav_file.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -99,6 +101,91 @@ TEST(WavFile, AFileThatCannotBeCreatedSaysWhy)
     } catch (const host::sound::WavFileError& e) {
         EXPECT_EQ(std::string(e.what()), "cannot create '" + (dir.path() / "missing" / "speaker.wav").string() +
                                              "': No such file or directory");
+    }
+}
+
+std::string contents(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// An existing file stays as it was while the recording goes on beside it,
+// and is replaced by it whole at the end; nothing is left beside it.
+TEST(WavFile, AnExistingFileIsReplacedOnlyByTheFinishedRecording)
+{
+    testing_pc::TempDir dir;
+    const auto path = dir.write("keep.wav", "the reader's own file");
+    {
+        WavFile wav(path);
+        wav.play(tone(440, 100000, 200000));
+        wav.play(tone(880, 300000, 400000));
+        EXPECT_EQ(contents(path), "the reader's own file");
+        wav.end(500000, pc::RunEnd::Stop);
+        const auto read = readWav(path);
+        EXPECT_EQ(read.problem, "");
+        EXPECT_EQ(read.samples.size(), 24000u);
+    }
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path())) ++files;
+    EXPECT_EQ(files, 1u);
+}
+
+struct RefusedName {
+    const char* name;
+    std::function<void(const std::filesystem::path& at, const std::filesystem::path& target)> make;
+    const char* kind;
+};
+
+void PrintTo(const RefusedName& c, std::ostream* os) { *os << c.name; }
+
+class RefusedRecordingName : public ::testing::TestWithParam<RefusedName> {};
+
+// Refused before anything is opened: a FIFO without a reader does not hang
+// the start, and a link's target is not touched.
+TEST_P(RefusedRecordingName, SaysWhatTheNameIsAndTouchesNothing)
+{
+    testing_pc::TempDir dir;
+    const auto target = dir.write("keep.wav", "the reader's own file");
+    const auto name = dir.path() / "speaker.wav";
+    GetParam().make(name, target);
+    const std::string expected =
+        "cannot record to '" + name.string() + "': it is " + GetParam().kind + "; give a plain file";
+    try {
+        host::sound::checkRecordingName(name);
+        FAIL() << "accepted";
+    } catch (const host::sound::WavFileError& e) {
+        EXPECT_EQ(std::string(e.what()), expected);
+    }
+    try {
+        WavFile wav(name);
+        FAIL() << "recorded";
+    } catch (const host::sound::WavFileError& e) {
+        EXPECT_EQ(std::string(e.what()), expected);
+    }
+    EXPECT_EQ(contents(target), "the reader's own file");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, RefusedRecordingName,
+    ::testing::Values(
+        RefusedName{"Symlink", [](const auto& at, const auto& target) { std::filesystem::create_symlink(target, at); },
+                    "a symbolic link"},
+        RefusedName{
+            "DanglingSymlink",
+            [](const auto& at, const auto& target) { std::filesystem::create_symlink(target.string() + ".new", at); },
+            "a symbolic link"},
+        RefusedName{"Fifo", [](const auto& at, const auto&) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }, "a FIFO"},
+        RefusedName{"Folder", [](const auto& at, const auto&) { std::filesystem::create_directory(at); }, "a folder"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WavFile, ADeviceNamedDirectlyIsRefused)
+{
+    try {
+        WavFile wav("/dev/full");
+        FAIL() << "recorded";
+    } catch (const host::sound::WavFileError& e) {
+        EXPECT_EQ(std::string(e.what()), "cannot record to '/dev/full': it is a device; give a plain file");
     }
 }
 

@@ -61,6 +61,7 @@ TEST(ViewerInWindow, ClosingTheWindowEndsTheRunWithTheRecordingComplete)
     testing_window::useOffscreenSdl();
 
     app::SpeakerOutput speaker(options, true);
+    speaker.open();
     host::window::WindowDisplay window({});
     Reader reader(window);
     {
