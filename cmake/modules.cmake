@@ -7,29 +7,12 @@
 # themselves.
 include_guard(GLOBAL)
 
+include(${CMAKE_CURRENT_LIST_DIR}/linked_targets.cmake)
+
 # The layers a module is made of are compiled as position-independent code.
 function(tavodoc_position_independent target)
-  set(seen "")
-  set(pending ${target})
-  while(pending)
-    list(POP_FRONT pending current)
-    if(NOT TARGET ${current} OR current IN_LIST seen)
-      continue()
-    endif()
-    list(APPEND seen ${current})
-    get_target_property(imported ${current} IMPORTED)
-    if(imported)
-      continue()
-    endif()
-    get_target_property(type ${current} TYPE)
-    if(NOT type STREQUAL "INTERFACE_LIBRARY")
-      set_property(TARGET ${current} PROPERTY POSITION_INDEPENDENT_CODE ON)
-      get_property(links TARGET ${current} PROPERTY LINK_LIBRARIES)
-      list(APPEND pending ${links})
-    endif()
-    get_property(interface TARGET ${current} PROPERTY INTERFACE_LINK_LIBRARIES)
-    list(APPEND pending ${interface})
-  endwhile()
+  tavodoc_linked_targets(targets ${target})
+  set_property(TARGET ${targets} PROPERTY POSITION_INDEPENDENT_CODE ON)
 endfunction()
 
 # tavodoc_module(NAME LAYER layer ENTRY source): tavodoc-NAME.so in the
