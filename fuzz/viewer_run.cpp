@@ -129,6 +129,24 @@ bool ViewerRun::recognised(bool atCommand)
     }
 }
 
+void ViewerRun::arriveAtCommand()
+{
+    using Wait = ViewerModel::Wait;
+    auto& model = *model_;
+    if (model.wait() == Wait::Printing) {
+        const auto lastKey = pc_.ctx.LASTKEY;
+        bool left = false;
+        tell([&](ViewerModel& m) { left = m.printingEnded(lastKey); });
+        if (!left) modelFault("a print job leaves the last key as it was, or Space or Esc outlives it", "");
+    }
+    if (model.wait() != Wait::Command)
+        modelFault("the viewer waits for a command only where the rules say",
+                   "it waits for a command where the rules expect " + model.describe());
+    if (commandChecked_) return;
+    checks_.check(pc_.ctx, pc_.machine.video(), model);
+    commandChecked_ = true;
+}
+
 void ViewerRun::onIdle(std::int64_t until)
 {
     checkPointsSinceWait_ = 0;
@@ -169,19 +187,7 @@ void ViewerRun::onWatchedIdle(std::int64_t until)
     }
 
     const bool atCommand = waitsForCommand();
-    if (atCommand && model.wait() == Wait::Printing) {
-        const auto lastKey = pc_.ctx.LASTKEY;
-        bool left = false;
-        tell([&](ViewerModel& m) { left = m.printingEnded(lastKey); });
-        if (!left) modelFault("a print job leaves the last key as it was, or Space or Esc outlives it", "");
-    }
-    if (atCommand && model.wait() != Wait::Command)
-        modelFault("the viewer waits for a command only where the rules say",
-                   "it waits for a command where the rules expect " + model.describe());
-    if (atCommand && !commandChecked_) {
-        checks_.check(pc_.ctx, machine.video(), model);
-        commandChecked_ = true;
-    }
+    if (atCommand) arriveAtCommand();
     if (!recognised(atCommand)) {
         if (now - enteredAt_ > kPatience) {
             const auto fault = model.wait() == Wait::Command || model.wait() == Wait::Ended

@@ -50,6 +50,8 @@ private:
     void onWatchedIdle(std::int64_t until);
     void onFreeIdle(std::int64_t until);
     bool waitsForCommand();
+    // At a wait for a command: a print job is over, and the checks are made once.
+    void arriveAtCommand();
     bool recognised(bool atCommand);
     std::optional<ReaderEvent> nextEvent();
     std::optional<ReaderEvent> finishingEvent();
