@@ -16,25 +16,14 @@
 
 namespace {
 
+using testing_drives::readAll;
+
 using testing_drives::DosFile;
 using testing_drives::shellQuoted;
 using testing_pc::TempDir;
 
 const std::vector<DosFile> kFiles{
     {"SPEL/Spel.doc", "Spel\r\nRegel 2\r\n"}, {"SPEL/SPEL.INH", "1. Spel\r\n"}, {"TAVO.DOC", "Tavo\r\n"}};
-
-std::vector<std::string> readAll(pc::Drive& drive, std::string_view name)
-{
-    pc::DosFiles files(std::shared_ptr<pc::Drive>(&drive, [](pc::Drive*) {}));
-    std::vector<std::string> lines;
-    if (files.open(1, name) != pc::FileError::None) return {"(not opened)"};
-    std::string line;
-    while (!files.eof(1)) {
-        if (files.readLine(1, line, 1000) != pc::FileError::None) return {"(read error)"};
-        lines.push_back(line);
-    }
-    return lines;
-}
 
 std::string refusal(const std::filesystem::path& source, std::string name = "")
 {

@@ -7,6 +7,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "pc/dos_files.h"
+
 namespace testing_drives {
 
 namespace {
@@ -139,6 +141,19 @@ std::uint64_t entryOffset(const std::string& image, std::uint64_t directory, std
         if (image.compare(at, 11, name11) == 0) return at;
     }
     throw std::runtime_error("no directory entry " + name11);
+}
+
+std::vector<std::string> readAll(pc::Drive& drive, std::string_view name)
+{
+    pc::DosFiles files(std::shared_ptr<pc::Drive>(&drive, [](pc::Drive*) {}));
+    std::vector<std::string> lines;
+    if (files.open(1, name) != pc::FileError::None) return {"(not opened)"};
+    std::string line;
+    while (!files.eof(1)) {
+        if (files.readLine(1, line, 1000) != pc::FileError::None) return {"(read error)"};
+        lines.push_back(line);
+    }
+    return lines;
 }
 
 }  // namespace testing_drives

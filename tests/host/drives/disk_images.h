@@ -6,7 +6,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "pc/drive.h"
 
 namespace testing_drives {
 
@@ -19,6 +22,9 @@ struct DosFile {
 void run(const std::string& command);
 std::string shellQuoted(const std::filesystem::path& path);
 std::string slurp(const std::filesystem::path& path);
+// A file of the drive as the PC's DOS reads it, line by line, or what went
+// wrong: "(not opened)", "(read error)".
+std::vector<std::string> readAll(pc::Drive& drive, std::string_view name);
 void patch(const std::filesystem::path& file, std::uint64_t offset, const std::string& bytes);
 
 // A FAT volume of `kilobytes` by mkfs.fat with `options`, the files copied

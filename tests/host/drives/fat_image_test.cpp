@@ -11,24 +11,13 @@
 
 namespace {
 
+using testing_drives::readAll;
+
 using testing_drives::DosFile;
 using testing_pc::TempDir;
 
 const std::string kDocument = "Uitleg\r\nRegel 2\r\n";
 const std::string kContents = "1. Inleiding\r\n";
-
-std::vector<std::string> readAll(pc::Drive& drive, std::string_view name)
-{
-    pc::DosFiles files(std::shared_ptr<pc::Drive>(&drive, [](pc::Drive*) {}));
-    std::vector<std::string> lines;
-    if (files.open(1, name) != pc::FileError::None) return {"(not opened)"};
-    std::string line;
-    while (!files.eof(1)) {
-        if (files.readLine(1, line, 1000) != pc::FileError::None) return {"(read error)"};
-        lines.push_back(line);
-    }
-    return lines;
-}
 
 host::drives::OpenedSource open(const std::filesystem::path& image, std::string name = "",
                                 std::optional<int> partition = std::nullopt)

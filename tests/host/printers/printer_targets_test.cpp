@@ -23,14 +23,7 @@ using namespace std::chrono_literals;
 using testing_printers::eventually;
 using testing_printers::gone;
 using testing_printers::pidIn;
-
-std::string slurp(const std::filesystem::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using testing_printers::slurp;
 
 // The job end, asked again as the runtime does until the target is done.
 pc::JobEnd endWaiting(pc::PrinterTarget& printer)

@@ -47,4 +47,12 @@ std::set<int> openDescriptors()
     return fds;
 }
 
+std::string slurp(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
 }  // namespace testing_printers

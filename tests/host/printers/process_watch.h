@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <set>
+#include <string>
 #include <sys/types.h>
 
 namespace testing_printers {
@@ -17,5 +18,7 @@ bool gone(pid_t pid);
 pid_t pidIn(const std::filesystem::path& file, int index);
 // The descriptors this process holds open.
 std::set<int> openDescriptors();
+// A file's bytes; empty when it is not there.
+std::string slurp(const std::filesystem::path& file);
 
 }  // namespace testing_printers

@@ -24,14 +24,7 @@ using testing_pc::TempDir;
 using testing_printers::eventually;
 using testing_printers::gone;
 using testing_printers::pidIn;
-
-std::string slurp(const std::filesystem::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using testing_printers::slurp;
 
 constexpr const char* kPart = "part of a job\r\n";
 
