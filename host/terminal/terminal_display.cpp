@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <clocale>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <curses.h>
@@ -11,6 +12,7 @@
 #include <unistd.h>
 
 #include "host/frame/cp437.h"
+#include "host/posix/host_signals.h"
 #include "host/terminal/capabilities.h"
 #include "host/terminal/glyphs.h"
 #include "host/terminal/key_translation.h"
@@ -173,6 +175,10 @@ void TerminalDisplay::wait(int millis)
     // the next pass draws what is new.
     pollfd fds[3] = {{STDIN_FILENO, POLLIN, 0}, {signalWakeFd(), POLLIN, 0}, {output_->fd(), POLLOUT, 0}};
     ::poll(fds, output_->pending() ? 3 : 2, millis);
+    // A terminal that has hung up stays readable for ever. The kernel tells
+    // only the session's leader, and a program started under nohup ignores
+    // it: the run ends as a hang-up ends it, instead of polling for ever.
+    if ((fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) throw HostSignal(SIGHUP);
 }
 
 bool TerminalDisplay::takeInput(pc::Machine& machine, std::int64_t)

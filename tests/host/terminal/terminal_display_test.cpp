@@ -28,10 +28,12 @@ std::string freshLog(const TempDir& dir)
 }
 
 struct Probe {
-    explicit Probe(std::map<std::string, std::string> environment, int rows = 25, int columns = 80)
+    explicit Probe(std::map<std::string, std::string> environment, int rows = 25, int columns = 80,
+                   const std::vector<int>& ignoredSignals = {})
         : logPath(freshLog(dir)),
           session(
-              SessionOptions{{TAVODOC_PROBE_PATH, logPath}, std::move(environment), rows, columns, dir.path().string()})
+              SessionOptions{{TAVODOC_PROBE_PATH, logPath}, std::move(environment), rows, columns, dir.path().string()},
+              ignoredSignals)
     {
     }
 
@@ -330,6 +332,20 @@ INSTANTIATE_TEST_SUITE_P(Signals, TerminalSignals,
                                            SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGTRAP, SIGSYS, SIGXCPU,
                                            SIGSTKFLT, SIGPWR, SIGIO, SIGRTMIN, SIGRTMIN + 5, SIGRTMAX),
                          [](const auto& info) { return signalName(info.param); });
+
+// The kernel tells only the terminal's session leader that it hung up; a
+// program under nohup, or started by a shell that does not pass the hang-up
+// on, must still end rather than spin on a terminal that is gone.
+TEST(TerminalDisplay, ATerminalThatHungUpEndsTheRunEvenWithTheHangUpIgnored)
+{
+    Probe probe(Env{{"TERM", "xterm-256color"}}, 25, 80, {SIGHUP});
+    probe.ready();
+    probe.session.hangUp();
+    const auto status = probe.session.waitExitUnread();
+    ASSERT_TRUE(status) << "the program still runs on a terminal that hung up";
+    EXPECT_TRUE(WIFSIGNALED(*status));
+    EXPECT_EQ(WTERMSIG(*status), SIGHUP);
+}
 
 TEST(TerminalDisplay, CtrlCStillInterrupts)
 {

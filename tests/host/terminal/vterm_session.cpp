@@ -23,7 +23,7 @@ std::string utf8(char32_t c)
     return out;
 }
 
-VtermSession::VtermSession(const SessionOptions& options)
+VtermSession::VtermSession(const SessionOptions& options, const std::vector<int>& ignoredSignals)
 {
     winsize size{};
     size.ws_row = static_cast<unsigned short>(options.rows);
@@ -51,6 +51,7 @@ VtermSession::VtermSession(const SessionOptions& options)
         sigemptyset(&none);
         ::sigprocmask(SIG_SETMASK, &none, nullptr);
         for (int n = 1; n < NSIG; ++n) ::signal(n, SIG_DFL);
+        for (const int n : ignoredSignals) ::signal(n, SIG_IGN);
         if (!options.workingDirectory.empty() && ::chdir(options.workingDirectory.c_str()) != 0) ::_exit(126);
         ::clearenv();
         ::setenv("PATH", "/usr/bin:/bin", 1);
@@ -83,6 +84,12 @@ VtermSession::~VtermSession()
     }
     if (master_ >= 0) ::close(master_);
     if (vt_) vterm_free(vt_);
+}
+
+void VtermSession::hangUp()
+{
+    ::close(master_);
+    master_ = -1;
 }
 
 int VtermSession::onTermProp(VTermProp prop, VTermValue* value, void* self)

@@ -39,7 +39,8 @@ struct Cell {
 
 class VtermSession {
 public:
-    explicit VtermSession(const SessionOptions& options);
+    // The program starts with `ignoredSignals` ignored, as under nohup.
+    explicit VtermSession(const SessionOptions& options, const std::vector<int>& ignoredSignals = {});
     ~VtermSession();
     VtermSession(const VtermSession&) = delete;
     VtermSession& operator=(const VtermSession&) = delete;
@@ -75,6 +76,9 @@ public:
     // not once the terminal has stopped reading and its buffer is full.
     bool programCanWrite() const;
     pid_t pid() const { return pid_; }
+    // Closes the terminal's side, as a terminal window closed or a lost
+    // connection does; the program's output is no longer read.
+    void hangUp();
     // The wait status once the program has ended.
     std::optional<int> waitExit(std::chrono::milliseconds timeout = 10s);
     // As waitExit, reading none of the program's output meanwhile: a
