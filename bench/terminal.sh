@@ -6,8 +6,11 @@
 # through the pane's pty (tmux send-keys). Prints, for each: the time from
 # start to the first complete screen, its bytes (for the viewer with the
 # message box a 999-line document opens and the key that closes it), bytes
-# per one-line step and per page step, resident memory (RSS and Pss), and
-# how long a lone Esc takes to show its effect. bench/idle.sh measures the
+# per one-line step and per page step, resident memory (RSS and Pss) at the
+# first screen and at rest (after the steps, with nothing sounding for two
+# seconds), the time from a PgDn or PgUp given to the pane until the first
+# bytes of the answer come out of it (median of 20), and how long a lone Esc
+# takes to show its effect. bench/idle.sh measures the
 # idle cost. Measures only; asserts nothing.
 #
 #   bench/terminal.sh [DOCUMENT]   (default: a generated 999-line document)
@@ -95,6 +98,23 @@ measure() {
   settle "$out"; after=$(size "$out")
   local pagebytes=$(( (after - before) / 10 ))
 
+  # At rest: the sound output of the box's tones has had time to close.
+  sleep 2
+  local rest_rss rest_pss; rest_rss=$(awk '/VmRSS/ {print $2}' "/proc/$pid/status"); rest_pss=$(pss "$pid")
+
+  # A page key: how long until the answer starts to reach the terminal.
+  local latencies=() key
+  for i in $(seq 20); do
+    key=$page; [ $((i % 2)) = 0 ] && key=PgUp
+    before=$(size "$out")
+    local sent; sent=$(date +%s%N)
+    tmux -L $socket send-keys -t "$name" "$key"
+    while [ "$(size "$out")" = "$before" ]; do sleep 0.001; done
+    latencies+=("$(( ($(date +%s%N) - sent) / 1000 ))")
+    settle "$out"
+  done
+  local keyms; keyms=$(printf '%s\n' "${latencies[@]}" | sort -n | awk '{ v[NR] = $1 } END { printf "%.1f", v[int((NR + 1) / 2)] / 1000 }')
+
   # A lone Esc: how long until the program's answer reaches the terminal.
   local esc="-"
   if [ "$name" = tavodoc ]; then
@@ -104,8 +124,8 @@ measure() {
     while [ "$(size "$out")" = "$before" ]; do sleep 0.002; done
     esc="$(( ($(date +%s%N) - start) / 1000000 )) ms"
   fi
-  printf "%-15s %-8s start %6s ms   first screen %6d B   line step %5d B   page step %5d B   RSS %6d KiB   Pss %6d KiB   Esc %s\n" \
-    "$term" "$name" "$ms" "$first" "$line" "$pagebytes" "$rss" "$pss_kib" "$esc"
+  printf "%-15s %-8s start %6s ms   first screen %6d B   line step %5d B   page step %5d B   RSS %6d KiB   Pss %6d KiB   at rest RSS %6d KiB   Pss %6d KiB   page key %5s ms   Esc %s\n" \
+    "$term" "$name" "$ms" "$first" "$line" "$pagebytes" "$rss" "$pss_kib" "$rest_rss" "$rest_pss" "$keyms" "$esc"
   tmux -L $socket kill-session -t "$name"
 }
 

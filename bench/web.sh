@@ -38,6 +38,6 @@ awk 'BEGIN {
 }' > "$work/TAVO.DOC"
 node "$root/bench/web.mjs" "$site" "$work/TAVO.DOC"
 
-if [ -x "$root/build/tavodoc" ] && [ -x "$root/build/bench/tavodoc_bench_key_to_frame" ]; then
+if [ -x "$root/build/tavodoc" ] && [ -x "$root/build/bench/tavodoc_bench_window_probe" ]; then
     "$root/bench/window.sh"
 fi

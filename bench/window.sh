@@ -6,26 +6,22 @@
 # with a blinking word on screen (DOSBox: its blinking cursor), and key to
 # frame through XTest until the X server has the pixels (tavodoc: PgDn and
 # PgUp through a 999-line document; DOSBox: a letter and Backspace at its
-# prompt). Then the terminal display's key to frame in tmux. Each figure
-# is the median of RUNS starts. Measures only.
+# prompt). bench/terminal.sh measures the terminal display. Each figure is
+# the median of RUNS starts. Measures only.
 #
 #   bench/window.sh [RUNS]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 viewer=$root/build/tavodoc
 probe=$root/build/bench/tavodoc_bench_window_probe
-bench=$root/build/bench/tavodoc_bench_key_to_frame
 runs=${1:-5}
-[ -x "$viewer" ] && [ -x "$probe" ] && [ -x "$bench" ] || { echo "build first: cmake --build build" >&2; exit 1; }
-command -v Xvfb >/dev/null && command -v tmux >/dev/null && command -v xdpyinfo >/dev/null ||
-    { echo "needs Xvfb, xdpyinfo and tmux" >&2; exit 1; }
+[ -x "$viewer" ] && [ -x "$probe" ] || { echo "build first: cmake --build build" >&2; exit 1; }
+command -v Xvfb >/dev/null && command -v xdpyinfo >/dev/null || { echo "needs Xvfb and xdpyinfo" >&2; exit 1; }
 
 work=$(mktemp -d)
-socket=tavodoc-window-bench-$$
 display=:$((90 + $$ % 100))
 cleanup() {
     [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
-    tmux -L "$socket" kill-server 2>/dev/null || true
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -75,8 +71,3 @@ else
     echo "dosbox: not installed (apt-get install dosbox)"
 fi
 
-out=$work/terminal.txt
-tmux -L "$socket" -f /dev/null new-session -d -s bench -x 80 -y 25 \
-    "cd '$work/pages' && '$bench' terminal 200 2> '$out.tmp'; mv '$out.tmp' '$out'"
-for _ in $(seq 600); do [ -f "$out" ] && break; sleep 0.1; done
-cat "$out"
