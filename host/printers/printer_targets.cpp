@@ -55,6 +55,8 @@ void recordOnce(std::vector<std::string>& failures, std::string cause)
 // answers at the other end.
 bool nothingAnswers(int error) { return error == ENXIO || error == EAGAIN || error == EBUSY || error == ENODEV; }
 
+// The way to CUPS the program set, and what it opened, kept for every later
+// CUPS target.
 struct CupsReach {
     std::mutex mutex;
     CupsOpener opener;
