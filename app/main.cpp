@@ -4,10 +4,12 @@
 #include <string_view>
 #include <vector>
 
+#include "app/cups_module.h"
 #include "app/drive_opening.h"
 #include "app/options.h"
 #include "app/version_text.h"
 #include "app/viewer_run.h"
+#include "host/printers/printer_targets.h"
 
 int main(int argc, char** argv)
 {
@@ -39,6 +41,8 @@ int main(int argc, char** argv)
     // (ulimit -f), shows as a failed write, not a signal.
     std::signal(SIGPIPE, SIG_IGN);
     std::signal(SIGXFSZ, SIG_IGN);
+    // libcups is loaded for a CUPS target only.
+    host::openCupsWith(app::openCupsModule);
     try {
         return app::statusAfterRun(drive, app::run(*options.display, options, std::cout), std::cerr);
     } catch (const std::exception& e) {

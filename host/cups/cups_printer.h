@@ -22,8 +22,6 @@
 
 namespace host {
 
-inline constexpr std::string_view kCupsPrefix = "cups:";
-
 class CupsPrinter : public pc::PrinterTarget {
 public:
     // An empty queue is the default destination, found anew for each job

@@ -5,11 +5,12 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
+#include <stdexcept>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "host/cups/cups_printer.h"
 #include "host/posix/exit_hook.h"
 
 namespace host {
@@ -53,6 +54,39 @@ void recordOnce(std::vector<std::string>& failures, std::string cause)
 // Opening a FIFO or device without waiting fails like this when nothing
 // answers at the other end.
 bool nothingAnswers(int error) { return error == ENXIO || error == EAGAIN || error == EBUSY || error == ENODEV; }
+
+// The way to CUPS the program set, and what it opened, kept for every later
+// CUPS target.
+struct CupsReach {
+    std::mutex mutex;
+    CupsOpener opener;
+    CupsQueues* opened = nullptr;
+};
+
+CupsReach& cupsReach()
+{
+    static CupsReach reach;
+    return reach;
+}
+
+CupsQueues& cups(const std::string& target)
+{
+    auto& reach = cupsReach();
+    const std::scoped_lock held(reach.mutex);
+    if (reach.opened == nullptr) {
+        if (!reach.opener) throw std::logic_error("no way to reach CUPS is set for '" + target + "'");
+        reach.opened = &reach.opener(target);
+    }
+    return *reach.opened;
+}
+
+// Only a CUPS already opened can have made the target.
+CupsQueues* openedCups()
+{
+    auto& reach = cupsReach();
+    const std::scoped_lock held(reach.mutex);
+    return reach.opened;
+}
 
 }  // namespace
 
@@ -270,20 +304,28 @@ void PipePrinter::abandonJob()
     child_ = -1;
 }
 
+void openCupsWith(CupsOpener opener)
+{
+    auto& reach = cupsReach();
+    const std::scoped_lock held(reach.mutex);
+    reach.opener = std::move(opener);
+    reach.opened = nullptr;
+}
+
 std::shared_ptr<pc::PrinterTarget> printerTarget(const std::string& target, const std::filesystem::path& directory,
                                                  const std::string& jobTitle)
 {
     if (!target.empty() && target.front() == '|') return std::make_shared<PipePrinter>(target.substr(1));
-    if (target.starts_with(kCupsPrefix))
-        return std::make_shared<CupsPrinter>(target.substr(kCupsPrefix.size()), jobTitle);
+    if (target.starts_with(kCupsPrefix)) return cups(target).printer(target.substr(kCupsPrefix.size()), jobTitle);
     return std::make_shared<FilePrinter>(directory / target, target != kDefaultPrintFile);
 }
 
 std::optional<std::string> missingCupsQueue(const std::string& target)
 {
     if (!target.starts_with(kCupsPrefix)) return std::nullopt;
+    auto& queues = cups(target);
     const auto queue = target.substr(kCupsPrefix.size());
-    if (queue.empty() || !cupsQueueIsMissing(queue)) return std::nullopt;
+    if (queue.empty() || !queues.queueIsMissing(queue)) return std::nullopt;
     return queue;
 }
 
@@ -291,7 +333,9 @@ std::function<std::vector<std::string>()> failuresOf(const pc::PrinterTarget& ta
 {
     if (const auto* file = dynamic_cast<const FilePrinter*>(&target)) return file->failures();
     if (const auto* pipe = dynamic_cast<const PipePrinter*>(&target)) return pipe->failures();
-    if (const auto* cups = dynamic_cast<const CupsPrinter*>(&target)) return cups->failures();
+    if (auto* queues = openedCups()) {
+        if (auto failures = queues->failures(target)) return failures;
+    }
     return [] { return std::vector<std::string>(); };
 }
 

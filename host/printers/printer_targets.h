@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "host/posix/group_reaper.h"
+#include "host/printers/cups_queues.h"
 #include "pc/printer.h"
 
 namespace host {
@@ -24,6 +25,7 @@ namespace host {
 // The print file when the reader names none, in the folder the program
 // was started in.
 inline constexpr std::string_view kDefaultPrintFile = "LPT1.PRN";
+inline constexpr std::string_view kCupsPrefix = "cups:";
 
 // A regular file is ready when it can be opened for appending, and created
 // when a job starts. A FIFO or device is opened when its status is asked,
@@ -98,6 +100,15 @@ private:
     std::shared_ptr<std::vector<std::string>> failures_ = std::make_shared<std::vector<std::string>>();
 };
 
+// How CUPS is opened for the first target that needs it, given that target
+// as the reader wrote it. What it throws, the call that needed CUPS throws,
+// and the next one that needs it calls it again.
+using CupsOpener = std::function<CupsQueues&(const std::string& target)>;
+
+// Sets how "cups:" targets reach CUPS, before the first is made or checked,
+// in place of any way set before. Without one they throw std::logic_error.
+void openCupsWith(CupsOpener opener);
+
 // "|COMMAND" pipes to the command; "cups:QUEUE" sends to a CUPS queue, and
 // "cups:" to the default destination; anything else is a file path, taken
 // relative to `directory`; the default name is not followed through a
@@ -108,6 +119,8 @@ std::shared_ptr<pc::PrinterTarget> printerTarget(const std::string& target, cons
 
 // The queue of a "cups:QUEUE" target when the server says it has no such
 // queue; empty for any other target, and while the server does not answer.
+// Opens CUPS for "cups:" too, so that a CUPS that cannot be had is known
+// before the run starts.
 std::optional<std::string> missingCupsQueue(const std::string& target);
 
 // Reads why the jobs of a target made here failed, each cause once, in the

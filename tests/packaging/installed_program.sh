@@ -46,16 +46,19 @@ for drive in "$work/missing" "$work/file"; do
 done
 
 # The installed program finds its modules: the window's says why it has no
-# desktop. Without them, the option that needs one says so in one line and
-# exits with 2, and the rest still works.
+# desktop, CUPS's takes the default destination. Without them, the option
+# that needs one says so in one line and exits with 2, and the rest still
+# works.
 modules=$(dirname "$(find "$prefix/lib" -name tavodoc-window.so -print -quit)")
-for module in tavodoc-window.so tavodoc-host-audio.so; do
+for module in tavodoc-window.so tavodoc-host-audio.so tavodoc-cups.so; do
   [ -f "$modules/$module" ] || fail "$module is not installed"
 done
 status=0
 message=$(env -u DISPLAY -u WAYLAND_DISPLAY "$program" --display window --speaker off 2>&1 >/dev/null) || status=$?
 [ "$status" -eq 2 ] && [ "$message" = "tavodoc: no desktop to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)" ] ||
   fail "the installed window module does not answer: status $status, '$message'"
+"$program" --display headless --drive "$examples" --lpt1 cups: | grep -qF "Regelnr:   1/" ||
+  fail "the installed CUPS module does not open for --lpt1 cups:"
 
 mkdir "$work/aside"
 mv "$modules"/tavodoc-*.so "$work/aside/"
@@ -70,8 +73,13 @@ expect_missing() {
 }
 expect_missing tavodoc-window.so "--display window" --display window --speaker off
 expect_missing tavodoc-host-audio.so "--speaker auto" --display terminal
+for target in cups:tavo cups:; do
+  expect_missing tavodoc-cups.so "--lpt1 $target" --display headless --drive "$examples" --lpt1 "$target"
+done
 "$program" --display headless --drive "$examples" | grep -qF "Regelnr:   1/" ||
   fail "without the modules the headless display does not show the document"
+"$program" --display headless --drive "$examples" --lpt1 "|cat >/dev/null" | grep -qF "Regelnr:   1/" ||
+  fail "without the modules a print command is refused"
 mv "$work/aside"/tavodoc-*.so "$modules/"
 
 # The desktop entry names the program and the sample where they were installed.

@@ -14,6 +14,7 @@
 
 #include "harness/machine_fixture.h"
 #include "host/cups/cups_printer.h"
+#include "host/cups/libcups_queues.h"
 #include "host/printers/process_watch.h"
 
 namespace {
@@ -249,6 +250,8 @@ TEST_F(PrinterTargets, DescriptorsOfTheTargetsCloseOnExec)
 TEST(PrinterTarget, BarPipesCupsPrefixQueuesAnythingElseIsAFile)
 {
     TempDir dir;
+    static host::LibcupsQueues libcups;
+    host::openCupsWith([](const std::string&) -> host::CupsQueues& { return libcups; });
     EXPECT_NE(dynamic_cast<host::PipePrinter*>(host::printerTarget("|lp", dir.path(), "TAVO.DOC").get()), nullptr);
     EXPECT_NE(dynamic_cast<host::CupsPrinter*>(host::printerTarget("cups:", dir.path(), "TAVO.DOC").get()), nullptr);
     EXPECT_NE(dynamic_cast<host::CupsPrinter*>(host::printerTarget("cups:lp", dir.path(), "TAVO.DOC").get()), nullptr);
