@@ -47,15 +47,22 @@ done
 
 # The installed program finds its modules: the window's says why it has no
 # desktop. Without them, the option that needs one says so in one line and
-# exits with 2, and the rest still works.
+# exits with 2, and the rest still works. An archive and a floppy image
+# hold the sample, the archive read through the archives' module.
 modules=$(dirname "$(find "$prefix/lib" -name tavodoc-window.so -print -quit)")
-for module in tavodoc-window.so tavodoc-host-audio.so; do
+for module in tavodoc-window.so tavodoc-host-audio.so tavodoc-archives.so; do
   [ -f "$modules/$module" ] || fail "$module is not installed"
 done
 status=0
 message=$(env -u DISPLAY -u WAYLAND_DISPLAY "$program" --display window --speaker off 2>&1 >/dev/null) || status=$?
 [ "$status" -eq 2 ] && [ "$message" = "tavodoc: no desktop to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)" ] ||
   fail "the installed window module does not answer: status $status, '$message'"
+
+(cd "$examples" && zip -q "$work/kep.zip" TAVO.DOC TAVO.INH)
+mkfs.fat -C "$work/kep.img" 1440 >/dev/null
+mcopy -i "$work/kep.img" "$examples/TAVO.DOC" "$examples/TAVO.INH" ::
+"$program" --display headless "$work/kep.zip" | grep -qF "Regelnr:   1/" ||
+  fail "the installed archives module does not read the archive"
 
 mkdir "$work/aside"
 mv "$modules"/tavodoc-*.so "$work/aside/"
@@ -70,8 +77,11 @@ expect_missing() {
 }
 expect_missing tavodoc-window.so "--display window" --display window --speaker off
 expect_missing tavodoc-host-audio.so "--speaker auto" --display terminal
+expect_missing tavodoc-archives.so "$work/kep.zip: an archive or CD image" --display headless "$work/kep.zip"
 "$program" --display headless --drive "$examples" | grep -qF "Regelnr:   1/" ||
   fail "without the modules the headless display does not show the document"
+"$program" --display headless "$work/kep.img" | grep -qF "Regelnr:   1/" ||
+  fail "without the modules the headless display does not show the document in a floppy image"
 mv "$work/aside"/tavodoc-*.so "$modules/"
 
 # The desktop entry names the program and the sample where they were installed.
