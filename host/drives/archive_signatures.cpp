@@ -18,31 +18,26 @@ constexpr std::uint64_t kZipEndReach = 22 + 65535;
 constexpr std::size_t kTarBlock = 512;
 constexpr std::size_t kStartRead = 16;
 
-// At the start: 7-Zip, a program (self-extracting 7-Zip, RAR, CAB or LHA
-// archives are programs with the archive inside), ar, CAB, cpio (portable
-// and binary), RAR 4 and 5, xar; the compressions gzip, compress, bzip2,
-// xz, lzip, zstd and LZ4 (also its legacy frame).
+// What the formats and compressions start with.
 constexpr std::array kStarts{
-    "7z\xBC\xAF\x27\x1C"sv,
-    "MZ"sv,
-    "\x7F"
-    "ELF"sv,
-    "!<arch>\n"sv,
-    "MSCF"sv,
-    "0707"sv,
-    "\xC7\x71"sv,
-    "\x71\xC7"sv,
-    "Rar!\x1A\x07"sv,
-    "xar!"sv,
-    "\x1F\x8B"sv,
-    "\x1F\x9D"sv,
-    "BZh"sv,
-    "\xFD"
-    "7zXZ"sv,
-    "LZIP"sv,
-    "\x28\xB5\x2F\xFD"sv,
-    "\x04\x22\x4D\x18"sv,
-    "\x02\x21\x4C\x18"sv,
+    "7z\xBC\xAF\x27\x1C"sv,  // 7-Zip
+    "MZ"sv,                  // a program: self-extracting 7-Zip, RAR, CAB or LHA
+    "\x7F\x45LF"sv,          // a program on Unix: self-extracting 7-Zip or RAR
+    "!<arch>\n"sv,           // ar
+    "MSCF"sv,                // CAB
+    "0707"sv,                // cpio, portable
+    "\xC7\x71"sv,            // cpio, binary, little-endian
+    "\x71\xC7"sv,            // cpio, binary, big-endian
+    "Rar!\x1A\x07"sv,        // RAR 4 and 5
+    "xar!"sv,                // xar
+    "\x1F\x8B"sv,            // gzip
+    "\x1F\x9D"sv,            // compress
+    "BZh"sv,                 // bzip2
+    "\xFD\x37zXZ"sv,         // xz
+    "LZIP"sv,                // lzip
+    "\x28\xB5\x2F\xFD"sv,    // zstd
+    "\x04\x22\x4D\x18"sv,    // LZ4
+    "\x02\x21\x4C\x18"sv,    // LZ4, legacy frame
 };
 
 // A skippable frame, which zstd and LZ4 streams may start with.
