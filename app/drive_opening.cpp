@@ -1,10 +1,37 @@
 #include "app/drive_opening.h"
 
+#include "app/module_loader.h"
+
 namespace app {
 
 namespace {
+
 constexpr const char* kHint = "name the document, or the folder, disk image or archive that holds it: "
                               "tavodoc SOURCE [NAME] (see tavodoc --help)";
+
+// The archive reader's module, as host/archives/archives_module.cpp
+// defines it.
+using ArchiveSupportEntry = const host::drives::ArchiveSupport* (*)();
+
+const host::drives::ArchiveSupport& archiveModule()
+{
+    void* entry = nullptr;
+    try {
+        entry = moduleEntry("archives", "tavodoc_archive_support", "an archive or CD image");
+    } catch (const ModuleMissing& e) {
+        throw host::drives::SourceError(e.what());
+    }
+    return *reinterpret_cast<ArchiveSupportEntry>(entry)();
+}
+
+// Opens the module only for a source that is, or may be, an archive.
+const host::drives::ArchiveSupport kArchives{
+    [](const std::shared_ptr<const host::drives::ByteSource>& bytes) { return archiveModule().isArchive(bytes); },
+    [](std::shared_ptr<host::drives::ByteSource> bytes, const host::drives::SourceRequest& request, std::string where) {
+        return archiveModule().open(std::move(bytes), request, std::move(where));
+    },
+};
+
 }  // namespace
 
 host::drives::OpenedSource openDrive(const Options& options)
@@ -18,7 +45,7 @@ host::drives::OpenedSource openDrive(const Options& options)
     }
     request.name = options.name;
     request.partition = options.partition;
-    return host::drives::openSource(request);
+    return host::drives::openSource(request, kArchives);
 }
 
 int statusAfterRun(const host::drives::OpenedSource& drive, int status, std::ostream& err)

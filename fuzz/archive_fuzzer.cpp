@@ -1,8 +1,11 @@
 // A fuzzed archive or CD image read as the PC's drive through libarchive,
-// after it has been told apart from images and documents. It is refused with one printable line, or no member's path leaves the
-// archive, every file member is found again by its path in any case, and
-// reading one gives no more than the PC asks for and ends at its end or at
-// an error the run notes.
+// after it has been told apart from images and documents; whatever
+// libarchive takes for an archive passes the quick look at its signatures
+// that decides whether libarchive is asked at all. It is refused with one
+// printable line, or no member's path leaves the archive, every file
+// member is found again by its path in any case, and reading one gives no
+// more than the PC asks for and ends at its end or at an error the run
+// notes.
 
 #include <algorithm>
 #include <cctype>
@@ -10,7 +13,9 @@
 
 #include "check.h"
 #include "drive_checks.h"
-#include "host/drives/archive_drive.h"
+#include "host/archives/archive_drive.h"
+#include "host/archives/archive_source.h"
+#include "host/drives/archive_signatures.h"
 #include "host/drives/source_error.h"
 #include "host/drives/source_kind.h"
 
@@ -36,10 +41,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto bytes = host::drives::memoryBytes(std::string(reinterpret_cast<const char*>(data + 8), size - 8));
     // What the bytes are taken for: a refusal names a format or a part.
     try {
-        host::drives::kindOf("fuzzed", bytes);
+        host::drives::kindOf("fuzzed", bytes, host::drives::isArchive);
     } catch (const host::drives::SourceError& e) {
         fuzz::checkRefusal(e.what());
     }
+    fuzz::require(!host::drives::isArchive(bytes) || host::drives::mayBeAnArchive(*bytes),
+                  "an archive libarchive takes passes the look at its signatures");
     auto trouble = std::make_shared<host::drives::ReadTrouble>();
     std::unique_ptr<host::drives::ArchiveDrive> drive;
     try {

@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <system_error>
 
-#include "host/drives/archive_drive.h"
 #include "host/drives/byte_source.h"
+#include "host/drives/document_files.h"
 #include "host/drives/fat_drive.h"
 #include "host/drives/partition_table.h"
 #include "host/drives/printable.h"
 #include "host/drives/source_error.h"
-#include "host/drives/source_kind.h"
 #include "pc/dos_path.h"
 #include "pc/folder_drive.h"
 
@@ -18,12 +17,6 @@ namespace host::drives {
 namespace {
 
 constexpr std::size_t kNamesListed = 12;
-constexpr std::size_t kProbeBytes = 64 * 1024;
-
-bool endsInDoc(std::string_view name)
-{
-    return name.size() >= 4 && pc::sameDosName(name.substr(name.size() - 4), ".DOC");
-}
 
 std::vector<std::string> folderDocuments(const std::filesystem::path& folder)
 {
@@ -35,28 +28,6 @@ std::vector<std::string> folderDocuments(const std::filesystem::path& folder)
     }
     std::sort(names.begin(), names.end());
     return names;
-}
-
-// The folder and the file's name of a DOS path from the root.
-std::pair<pc::DosPath, std::string> split(pc::DosPath path)
-{
-    auto name = std::move(path.back());
-    path.pop_back();
-    return {std::move(path), std::move(name)};
-}
-
-// Reads the start of a file the PC will read, so that a source that fails
-// there (a method the library cannot decode, an image cut short) says so
-// before the PC starts.
-void readStart(pc::DriveFile& file, const ReadTrouble& trouble)
-{
-    std::vector<char> start(kProbeBytes);
-    for (std::size_t got = 0; got < start.size();) {
-        const auto read = file.read(start.data() + got, start.size() - got);
-        if (read < 0) throw SourceError(trouble.first() ? *trouble.first() : "the source cannot be read");
-        if (read == 0) break;
-        got += static_cast<std::size_t>(read);
-    }
 }
 
 void refusePartition(const SourceRequest& request)
@@ -128,7 +99,7 @@ OpenedSource openImage(std::shared_ptr<ByteSource> bytes, bool partitioned, cons
     pc::DosPath spelled;
     const auto entry = path ? root.lookup(*path, &spelled) : std::nullopt;
     if (!entry || entry->isDirectory()) throw NoSuchDocument(noSuchDocument(wanted, where, listing()));
-    auto [folder, name] = split(spelled);
+    auto [folder, name] = folderAndName(spelled);
     auto contentsPath = folder;
     contentsPath.push_back(contentsNameFor(name));
     const auto check = [&](const FatEntry& file, const pc::DosPath& at) {
@@ -155,43 +126,6 @@ OpenedSource openImage(std::shared_ptr<ByteSource> bytes, bool partitioned, cons
     return opened;
 }
 
-OpenedSource openArchive(std::shared_ptr<ByteSource> bytes, const SourceRequest& request, std::string where)
-{
-    refusePartition(request);
-    auto trouble = std::make_shared<ReadTrouble>();
-    auto drive = std::make_shared<ArchiveDrive>(bytes, trouble);
-    const auto listing = [drive] {
-        std::vector<std::string> names;
-        for (const auto& m : drive->members()) {
-            if (m.header.regular && endsInDoc(m.path.back())) names.push_back(pc::dosPathText(m.path));
-        }
-        std::sort(names.begin(), names.end());
-        names.erase(std::unique(names.begin(), names.end()), names.end());
-        return names;
-    };
-    const std::string wanted = request.name.empty() ? DocumentNames::kDocument : request.name;
-    const auto path = pc::resolveDosPath({}, wanted);
-    const auto member = path ? drive->lookup(*path) : std::nullopt;
-    if (!member || !member->header.regular) throw NoSuchDocument(noSuchDocument(wanted, where, listing()));
-    // The start of each file is read now, so that a method the library
-    // cannot decode shows before the PC starts.
-    const auto check = [&](const ArchiveMember& m) { readStart(*drive->openMember(m), *trouble); };
-    check(*member);
-    auto [folder, name] = split(member->path);
-    auto contentsPath = folder;
-    contentsPath.push_back(contentsNameFor(name));
-    if (const auto contents = drive->lookup(contentsPath); contents && contents->header.regular) check(*contents);
-    drive->changeDirectory(folder);
-
-    OpenedSource opened;
-    opened.trouble = trouble;
-    opened.where = std::move(where);
-    opened.document = pc::dosPathText(member->path);
-    opened.listDocuments = listing;
-    opened.drive = std::make_shared<DocumentNames>(drive, name, contentsNameFor(name));
-    return opened;
-}
-
 }  // namespace
 
 std::string noSuchDocument(const std::string& document, const std::string& where,
@@ -206,7 +140,7 @@ std::string noSuchDocument(const std::string& document, const std::string& where
     return line;
 }
 
-OpenedSource openSource(const SourceRequest& request)
+OpenedSource openSource(const SourceRequest& request, const ArchiveSupport& archives)
 {
     if (request.source.empty()) {
         std::error_code ec;
@@ -220,11 +154,11 @@ OpenedSource openSource(const SourceRequest& request)
     if (status.type() == std::filesystem::file_type::directory) return openFolder(source, request, where);
     try {
         auto bytes = openFileBytes(source);
-        switch (kindOf(source, bytes)) {
+        switch (kindOf(source, bytes, archives.isArchive)) {
         case SourceKind::Document: return openDocument(source, request);
         case SourceKind::FatImage: return openImage(bytes, false, request, where);
         case SourceKind::PartitionedDisk: return openImage(bytes, true, request, where);
-        case SourceKind::Archive: return openArchive(bytes, request, where);
+        case SourceKind::Archive: refusePartition(request); return archives.open(bytes, request, where);
         }
     } catch (const NoSuchDocument&) {
         throw;

@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "host/drives/byte_source.h"
 #include "host/drives/document_names.h"
 #include "host/drives/read_trouble.h"
+#include "host/drives/source_kind.h"
 
 namespace host::drives {
 
@@ -38,9 +40,20 @@ struct OpenedSource {
 std::string noSuchDocument(const std::string& document, const std::string& where,
                            const std::vector<std::string>& documents);
 
+// What reads archives and CD images, apart from the rest so that a program
+// may load the library behind it only for a source that is one.
+struct ArchiveSupport {
+    ArchiveTest isArchive;
+    // The drive of an archive, made and checked as openSource makes the
+    // others; `where` names it. Throws SourceError.
+    std::function<OpenedSource(std::shared_ptr<ByteSource> bytes, const SourceRequest& request, std::string where)>
+        open;
+};
+
 // Throws SourceError with a line that names the source: one that cannot be
 // read, holds no such document (listing the .DOC files it holds), or whose
-// document cannot be read at all.
-OpenedSource openSource(const SourceRequest& request);
+// document cannot be read at all. Only an archive or CD image, or bytes
+// that may be one, are shown to `archives`.
+OpenedSource openSource(const SourceRequest& request, const ArchiveSupport& archives);
 
 }  // namespace host::drives

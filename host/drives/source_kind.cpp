@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "host/drives/archive_reader.h"
+#include "host/drives/archive_signatures.h"
 #include "host/drives/fat_volume.h"
 #include "host/drives/partition_table.h"
 #include "host/drives/source_error.h"
@@ -140,7 +140,8 @@ bool isIso9660(const ByteSource& bytes) { return bytesAre(bytes, 0x8001, "CD001"
 
 }  // namespace
 
-SourceKind kindOf(const std::filesystem::path& name, const std::shared_ptr<const ByteSource>& bytes)
+SourceKind kindOf(const std::filesystem::path& name, const std::shared_ptr<const ByteSource>& bytes,
+                  const ArchiveTest& isArchive)
 {
     const auto extension = lowerExtension(name);
     const bool namedImage = oneOf(extension, {".img", ".ima", ".dsk", ".vfd", ".flp", ".hdd", ".iso"});
@@ -156,17 +157,7 @@ SourceKind kindOf(const std::filesystem::path& name, const std::shared_ptr<const
     if (const auto problem = zipVolumeProblem(*bytes)) throw SourceError(*problem);
     if (const auto problem = volumeProblem(*bytes)) throw SourceError(*problem);
     if (fatParameters) return SourceKind::FatImage;
-    try {
-        ArchiveReader reader(bytes);
-        MemberHeader header;
-        try {
-            reader.next(header);
-            return SourceKind::Archive;
-        } catch (const SourceError&) {
-            if (reader.recognised()) return SourceKind::Archive;  // its opening says what is wrong
-        }
-    } catch (const SourceError&) {
-    }
+    if (mayBeAnArchive(*bytes) && isArchive(bytes)) return SourceKind::Archive;
     // A disk whose boot sector says nothing sensible: the oldest floppies,
     // or a corrupt one, which the volume then names.
     if (namedImage || (startsLikeABootSector(*bytes) && hasBootSignature(*bytes))) return SourceKind::FatImage;

@@ -6,6 +6,7 @@
 #include "app/viewer_run.h"
 #include "doubles/recording_printer.h"
 #include "harness/machine_fixture.h"
+#include "host/archives/archive_source.h"
 #include "host/drives/disk_images.h"
 #include "host/drives/source.h"
 #include "host/headless/headless.h"
@@ -20,7 +21,7 @@ using testing_pc::TempDir;
 // has loaded.
 std::string printedFrom(const host::drives::SourceRequest& request)
 {
-    auto source = host::drives::openSource(request);
+    auto source = host::drives::openSource(request, host::drives::archiveSupport());
     auto printer = std::make_shared<doubles::RecordingPrinter>();
     pc::MachineConfig config;
     config.drive = source.drive;

@@ -48,9 +48,10 @@ done
 # The installed program finds its modules: the window's says why it has no
 # desktop, CUPS's takes the default destination. Without them, the option
 # that needs one says so in one line and exits with 2, and the rest still
-# works.
+# works. An archive and a floppy image hold the sample, the archive read
+# through the archives' module.
 modules=$(dirname "$(find "$prefix/lib" -name tavodoc-window.so -print -quit)")
-for module in tavodoc-window.so tavodoc-host-audio.so tavodoc-cups.so; do
+for module in tavodoc-window.so tavodoc-host-audio.so tavodoc-cups.so tavodoc-archives.so; do
   [ -f "$modules/$module" ] || fail "$module is not installed"
 done
 status=0
@@ -59,6 +60,12 @@ message=$(env -u DISPLAY -u WAYLAND_DISPLAY "$program" --display window --speake
   fail "the installed window module does not answer: status $status, '$message'"
 "$program" --display headless --drive "$examples" --lpt1 cups: | grep -qF "Regelnr:   1/" ||
   fail "the installed CUPS module does not open for --lpt1 cups:"
+
+(cd "$examples" && zip -q "$work/kep.zip" TAVO.DOC TAVO.INH)
+mkfs.fat -C "$work/kep.img" 1440 >/dev/null
+mcopy -i "$work/kep.img" "$examples/TAVO.DOC" "$examples/TAVO.INH" ::
+"$program" --display headless "$work/kep.zip" | grep -qF "Regelnr:   1/" ||
+  fail "the installed archives module does not read the archive"
 
 mkdir "$work/aside"
 mv "$modules"/tavodoc-*.so "$work/aside/"
@@ -76,10 +83,13 @@ expect_missing tavodoc-host-audio.so "--speaker auto" --display terminal
 for target in cups:tavo cups:; do
   expect_missing tavodoc-cups.so "--lpt1 $target" --display headless --drive "$examples" --lpt1 "$target"
 done
+expect_missing tavodoc-archives.so "$work/kep.zip: an archive or CD image" --display headless "$work/kep.zip"
 "$program" --display headless --drive "$examples" | grep -qF "Regelnr:   1/" ||
   fail "without the modules the headless display does not show the document"
 "$program" --display headless --drive "$examples" --lpt1 "|cat >/dev/null" | grep -qF "Regelnr:   1/" ||
   fail "without the modules a print command is refused"
+"$program" --display headless "$work/kep.img" | grep -qF "Regelnr:   1/" ||
+  fail "without the modules the headless display does not show the document in a floppy image"
 mv "$work/aside"/tavodoc-*.so "$modules/"
 
 # The desktop entry names the program and the sample where they were installed.

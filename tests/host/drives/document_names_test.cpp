@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "harness/machine_fixture.h"
+#include "host/drives/no_archive_reader.h"
 #include "host/drives/source.h"
 #include "host/drives/source_error.h"
 #include "pc/dos_files.h"
@@ -29,7 +30,7 @@ TEST(DocumentOfAnyName, IsTavoDocWithTheContentsOfItsOwnStem)
     dir.write("spel.inh", "inhoud van spel\r\n");
     dir.write("TAVO.DOC", "tavo\r\n");
     dir.write("TAVO.INH", "inhoud van tavo\r\n");
-    auto source = host::drives::openSource({spel, "", std::nullopt});
+    auto source = host::drives::openSource({spel, "", std::nullopt}, testing_drives::noArchiveReader());
     EXPECT_EQ(firstLine(*source.drive, "TAVO.DOC"), "spel");
     EXPECT_EQ(firstLine(*source.drive, "tavo.inh"), "inhoud van spel");
     EXPECT_EQ(firstLine(*source.drive, "SPEL.DOC"), "spel") << "other names pass through";
@@ -41,7 +42,7 @@ TEST(DocumentOfAnyName, AnotherDocumentsContentsAreNotItsOwn)
     TempDir dir;
     const auto spel = dir.write("SPEL.DOC", "spel\r\n");
     dir.write("TAVO.INH", "inhoud van tavo\r\n");
-    auto source = host::drives::openSource({spel, "", std::nullopt});
+    auto source = host::drives::openSource({spel, "", std::nullopt}, testing_drives::noArchiveReader());
     EXPECT_FALSE(source.drive->find("TAVO.INH"));
 }
 
@@ -49,16 +50,19 @@ TEST(DocumentOfAnyName, ANameGoesWithAFolderNotWithADocument)
 {
     TempDir dir;
     const auto spel = dir.write("SPEL.DOC", "spel\r\n");
-    EXPECT_THROW(host::drives::openSource({spel, "TAVO.DOC", std::nullopt}), host::drives::SourceError);
+    EXPECT_THROW(host::drives::openSource({spel, "TAVO.DOC", std::nullopt}, testing_drives::noArchiveReader()),
+                 host::drives::SourceError);
     std::filesystem::create_directory(dir.path() / "kep");
     dir.write("kep/verhaal.doc", "verhaal\r\n");
-    auto named = host::drives::openSource({dir.path(), "KEP/VERHAAL.DOC", std::nullopt});
+    auto named =
+        host::drives::openSource({dir.path(), "KEP/VERHAAL.DOC", std::nullopt}, testing_drives::noArchiveReader());
     EXPECT_EQ(firstLine(*named.drive, "TAVO.DOC"), "verhaal");
-    EXPECT_THROW(host::drives::openSource({dir.path() / "kep", "..\\SPEL.DOC", std::nullopt}),
-                 host::drives::NoSuchDocument)
+    EXPECT_THROW(
+        host::drives::openSource({dir.path() / "kep", "..\\SPEL.DOC", std::nullopt}, testing_drives::noArchiveReader()),
+        host::drives::NoSuchDocument)
         << "a NAME does not leave its folder";
     try {
-        host::drives::openSource({dir.path(), "NIETS.DOC", std::nullopt});
+        host::drives::openSource({dir.path(), "NIETS.DOC", std::nullopt}, testing_drives::noArchiveReader());
         ADD_FAILURE() << "a missing NAME opened";
     } catch (const host::drives::NoSuchDocument& e) {
         EXPECT_EQ(std::string(e.what()), "no NIETS.DOC in " + dir.path().string() + "; it holds SPEL.DOC");
@@ -68,7 +72,7 @@ TEST(DocumentOfAnyName, ANameGoesWithAFolderNotWithADocument)
 TEST(DocumentOutcomes, TellWhetherThePcFoundAndOpenedItsDocument)
 {
     TempDir dir;
-    auto source = host::drives::openSource({dir.path(), "", std::nullopt});
+    auto source = host::drives::openSource({dir.path(), "", std::nullopt}, testing_drives::noArchiveReader());
     EXPECT_EQ(source.drive->outcome(), DocumentOutcome::NotLookedFor);
     source.drive->find("TAVO.INH");
     EXPECT_EQ(source.drive->outcome(), DocumentOutcome::NotLookedFor);

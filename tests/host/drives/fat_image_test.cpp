@@ -5,6 +5,7 @@
 
 #include "harness/machine_fixture.h"
 #include "host/drives/disk_images.h"
+#include "host/drives/no_archive_reader.h"
 #include "host/drives/source.h"
 #include "host/drives/source_error.h"
 #include "pc/dos_files.h"
@@ -22,7 +23,7 @@ const std::string kContents = "1. Inleiding\r\n";
 host::drives::OpenedSource open(const std::filesystem::path& image, std::string name = "",
                                 std::optional<int> partition = std::nullopt)
 {
-    return host::drives::openSource({image, std::move(name), partition});
+    return host::drives::openSource({image, std::move(name), partition}, testing_drives::noArchiveReader());
 }
 
 std::string refusal(const std::filesystem::path& image, std::string name = "",

@@ -1,4 +1,4 @@
-#include "host/drives/archive_drive.h"
+#include "host/archives/archive_drive.h"
 
 #include <algorithm>
 

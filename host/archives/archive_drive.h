@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "host/drives/archive_reader.h"
+#include "host/archives/archive_reader.h"
 #include "host/drives/read_trouble.h"
 #include "pc/dos_path.h"
 #include "pc/drive.h"

@@ -7,7 +7,8 @@
 #include <random>
 
 #include "harness/machine_fixture.h"
-#include "host/drives/archive_drive.h"
+#include "host/archives/archive_drive.h"
+#include "host/archives/archive_source.h"
 #include "host/drives/byte_source.h"
 #include "host/drives/disk_images.h"
 #include "host/drives/source.h"
@@ -28,7 +29,7 @@ const std::vector<DosFile> kFiles{
 std::string refusal(const std::filesystem::path& source, std::string name = "")
 {
     try {
-        host::drives::openSource({source, std::move(name), std::nullopt});
+        host::drives::openSource({source, std::move(name), std::nullopt}, host::drives::archiveSupport());
     } catch (const host::drives::SourceError& e) {
         return e.what();
     }
@@ -55,12 +56,12 @@ TEST_P(Formats, TheDocumentInsideIsTavoDocAndItsContentsTavoInh)
         testing_drives::packWith(dir.path(), std::string(GetParam().command) + " " + shellQuoted(archive), kFiles,
                                  !iso);
     }
-    auto inside = host::drives::openSource({archive, "spel\\SPEL.DOC", std::nullopt});
+    auto inside = host::drives::openSource({archive, "spel\\SPEL.DOC", std::nullopt}, host::drives::archiveSupport());
     EXPECT_EQ(readAll(*inside.drive, "TAVO.DOC"), (std::vector<std::string>{"Spel", "Regel 2"}));
     EXPECT_EQ(readAll(*inside.drive, "TAVO.INH"), (std::vector<std::string>{"1. Spel"}));
     EXPECT_EQ(readAll(*inside.drive, "\\TAVO.DOC"), (std::vector<std::string>{"Tavo"}));
     EXPECT_EQ(inside.drive->open("\\SPEL").error, pc::FileError::AccessDenied);
-    auto top = host::drives::openSource({archive, "", std::nullopt});
+    auto top = host::drives::openSource({archive, "", std::nullopt}, host::drives::archiveSupport());
     EXPECT_EQ(readAll(*top.drive, "TAVO.DOC"), (std::vector<std::string>{"Tavo"}));
     EXPECT_FALSE(top.drive->find("TAVO.INH")) << "no contents file beside this one";
     EXPECT_EQ(refusal(archive, "NOPE.DOC"), "no NOPE.DOC in " + archive.string() + "; it holds SPEL\\" +
@@ -84,7 +85,7 @@ TEST(CdImages, DosSeesTheIso9660NamesNotTheLongOnes)
     const auto iso = dir.path() / "cd.iso";
     testing_drives::packWith(dir.path(), "xorriso -as mkisofs -J -R -o " + shellQuoted(iso),
                              {{"Lange naam.doc", "Lang\r\n"}, {"TAVO.DOC", "x\r\n"}});
-    auto cd = host::drives::openSource({iso, "", std::nullopt});
+    auto cd = host::drives::openSource({iso, "", std::nullopt}, host::drives::archiveSupport());
     EXPECT_EQ(readAll(*cd.drive, "LANGE_NA.DOC"), (std::vector<std::string>{"Lang"}));
     EXPECT_FALSE(cd.drive->find("Lange naam.doc"));
 }

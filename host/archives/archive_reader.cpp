@@ -1,4 +1,4 @@
-#include "host/drives/archive_reader.h"
+#include "host/archives/archive_reader.h"
 
 #include <archive.h>
 #include <archive_entry.h>
