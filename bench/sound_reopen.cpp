@@ -48,8 +48,9 @@ void measure(const char* driver, double pause)
         sound.end(machine, pc::RunEnd::Stop);
     }
     std::sort(waits.begin(), waits.end());
-    std::printf("%-5s after %.1f s of silence: tone asked -> first samples out, median %.2f ms (min %.2f, max %.2f, %zu "
-                "tones)\n",
+    std::printf(
+        "%-5s after %.1f s of silence: tone asked -> first samples out, median %.2f ms (min %.2f, max %.2f, %zu "
+        "tones)\n",
         driver, pause, waits[waits.size() / 2], waits.front(), waits.back(), waits.size());
 }
 
