@@ -204,6 +204,20 @@ TEST(HostSound, PlayedOutOpensForTheTonesStillWaiting)
     EXPECT_GE(output.sound->samplesPlayed(), 4800);
 }
 
+TEST(HostSound, WithoutASoundOutputTheTonesGoNowhereAndTheModuleIsLetGo)
+{
+    ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    testing::internal::CaptureStderr();
+    {
+        app::HostSound sound;
+        sound.play(pc::Tone{500, 0, 10000});
+        sound.end(10000, pc::RunEnd::PlayOut);
+        EXPECT_EQ(sound.samplesPlayed(), 0);
+        EXPECT_TRUE(resting());
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
 // However the run ends, at rest or while the output opens, the end waits
 // for it no more than a second, a stopped run sounds no more, and a resting
 // output stays at rest.
