@@ -107,7 +107,7 @@ public:
     {
         reader_.join();
         std::vector<std::int16_t> samples(bytes_.size() / 2);
-        std::memcpy(samples.data(), bytes_.data(), samples.size() * 2);
+        if (!samples.empty()) std::memcpy(samples.data(), bytes_.data(), samples.size() * 2);
         return samples;
     }
 
