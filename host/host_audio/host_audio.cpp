@@ -68,12 +68,13 @@ void HostAudio::Output::place(const pc::Tone& tone)
 void HostAudio::Output::fill(void* self, Uint8* stream, int bytes)
 {
     auto& output = *static_cast<Output*>(self);
-    std::vector<pc::Tone> tones;
     {
+        // Placed while held, so that a tone is always either waiting or
+        // counted in where the placed tones end.
         std::lock_guard lock(output.mutex);
-        tones.swap(output.arrived);
+        for (const auto& tone : output.arrived) output.place(tone);
+        output.arrived.clear();
     }
-    for (const auto& tone : tones) output.place(tone);
     const auto count = static_cast<std::size_t>(bytes) / sizeof(std::int16_t);
     output.wave.render(reinterpret_cast<std::int16_t*>(stream), count);
     output.played += static_cast<std::int64_t>(count);
@@ -118,6 +119,14 @@ void HostAudio::play(const pc::Tone& tone)
 
 std::int64_t HostAudio::samplesPlayed() const { return output_->played; }
 
+std::int64_t HostAudio::silence() const
+{
+    std::lock_guard lock(output_->mutex);
+    // A buffer more: what was written last must also leave the device.
+    const auto afterLast = output_->played - (output_->placedEnd + kBufferSamples);
+    return output_->arrived.empty() ? afterLast : std::min<std::int64_t>(afterLast, -1);
+}
+
 void HostAudio::end(std::int64_t, pc::RunEnd how)
 {
     if (!playing()) return;
@@ -131,16 +140,8 @@ void HostAudio::end(std::int64_t, pc::RunEnd how)
 void HostAudio::playOut()
 {
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-    while (std::chrono::steady_clock::now() < giveUp) {
-        bool handedOver = false;
-        {
-            std::lock_guard lock(output_->mutex);
-            handedOver = output_->arrived.empty();
-        }
-        // A buffer more: what was written last must also leave the device.
-        if (handedOver && output_->played >= output_->placedEnd + kBufferSamples) return;
+    while (std::chrono::steady_clock::now() < giveUp && silence() < 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
 }
 
 }  // namespace host::sound

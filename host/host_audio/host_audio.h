@@ -23,6 +23,9 @@ public:
     void play(const pc::Tone& tone) override;
     // The samples written to the sound output so far.
     std::int64_t samplesPlayed() const;
+    // The samples of silence the output has written since the last tone
+    // left it; negative while a tone handed over has still to.
+    std::int64_t silence() const;
     // The output keeps the host's time, so the moment does not matter.
     // Played out, it waits, for at most a second, until the tones handed
     // over have left the sound output; stopped, it falls silent at once.

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <string>
 #include <sys/wait.h>
 
 #include "harness/machine_fixture.h"
@@ -70,6 +72,35 @@ TEST(SpeakerInTerminal, HostSoundLeavesTheScreenToThePc)
     EXPECT_EQ(session.rowText(0), "Eigenlijk nu terug naar KEP Desktop...");
     EXPECT_EQ(session.output().find("ALSA"), std::string::npos);
     for (int row = 1; row < 25; ++row) EXPECT_EQ(session.rowText(row), "") << row;
+}
+
+bool mapsSdl(pid_t pid)
+{
+    std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+    for (std::string line; std::getline(maps, line);)
+        if (line.find("libSDL2") != std::string::npos) return true;
+    return false;
+}
+
+// A viewer at rest after a window's sweep holds no more of SDL than one
+// whose speaker is off, and loads it again for the next sweep.
+TEST(SpeakerInTerminal, HostSoundLetsSdlGoAtRestAndLoadsItForTheNextSweep)
+{
+    testing_pc::TempDir dir;
+    std::filesystem::copy_file(std::filesystem::path(TAVODOC_EXAMPLES_DIR) / "TAVO.DOC", dir.path() / "TAVO.DOC");
+    VtermSession session(SessionOptions{{TAVODOC_PROGRAM_PATH, "--speaker", "auto"},
+                                        {{"TERM", "xterm-256color"}, {"SDL_AUDIODRIVER", "dummy"}},
+                                        25,
+                                        80,
+                                        dir.path()});
+    ASSERT_TRUE(session.waitForText("Regelnr:   1/237"));
+    EXPECT_FALSE(mapsSdl(session.pid()));
+    for (const auto key : {static_cast<VTermKey>(VTERM_KEY_FUNCTION(1)), VTERM_KEY_ESCAPE}) {
+        session.key(key);
+        ASSERT_TRUE(session.waitFor([&session] { return mapsSdl(session.pid()); }));
+        ASSERT_TRUE(session.waitFor([&session] { return !mapsSdl(session.pid()); }));
+    }
+    leaveTheViewer(session);
 }
 
 }  // namespace

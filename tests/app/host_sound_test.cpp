@@ -1,0 +1,261 @@
+// The host's sound output as the program uses it, through its module: it
+// rests after a second of silence and comes back for the next tone. SDL's
+// disk driver writes into a FIFO here, so that the output cannot finish
+// opening until the test reads it, and what it wrote is read back.
+
+#include "app/host_sound.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "harness/machine_fixture.h"
+#include "host/sound/wav_analysis.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+// Waits, for at most five seconds, until the condition holds.
+bool soon(const std::function<bool()>& condition)
+{
+    const auto giveUp = Clock::now() + 5s;
+    while (!condition() && Clock::now() < giveUp) std::this_thread::sleep_for(5ms);
+    return condition();
+}
+
+// SDL names the thread that feeds a playing device SDLAudioP and a number.
+bool sdlAudioThreadRuns()
+{
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        if (std::getline(comm, name) && name.starts_with("SDLAudio")) return true;
+    }
+    return false;
+}
+
+bool moduleLoaded()
+{
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);)
+        if (line.find("tavodoc-host-audio.so") != std::string::npos) return true;
+    return false;
+}
+
+bool resting() { return !sdlAudioThreadRuns() && !moduleLoaded(); }
+
+// SDL's disk driver on a FIFO: the output's opening waits until read()
+// lets it; samples() is what it wrote until it closed.
+class FifoOutput {
+public:
+    FifoOutput()
+        : path_(dir_.path() / "output.raw")
+    {
+        ::mkfifo(path_.c_str(), 0600);
+        ::setenv("SDL_AUDIODRIVER", "disk", 1);
+        ::setenv("SDL_DISKAUDIOFILE", path_.c_str(), 1);
+        ::unsetenv("SDL_DISKAUDIODELAY");
+    }
+    ~FifoOutput()
+    {
+        // A reader still waiting for an output that does not open.
+        if (!reader_.joinable()) return;
+        while (!done_) {
+            const int unblock = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK);
+            if (unblock >= 0) ::close(unblock);
+            std::this_thread::sleep_for(1ms);
+        }
+        reader_.join();
+    }
+    FifoOutput(const FifoOutput&) = delete;
+    FifoOutput& operator=(const FifoOutput&) = delete;
+
+    // Reads the next opening of the output, until it closes.
+    void read()
+    {
+        bytes_.clear();
+        done_ = false;
+        reader_ = std::thread([this] {
+            const int in = ::open(path_.c_str(), O_RDONLY);
+            if (in >= 0) {
+                char block[4096];
+                for (ssize_t got; (got = ::read(in, block, sizeof block)) > 0;)
+                    bytes_.insert(bytes_.end(), block, block + got);
+                ::close(in);
+            }
+            done_ = true;
+        });
+    }
+    bool reading() const { return reader_.joinable(); }
+
+    std::vector<std::int16_t> samples()
+    {
+        reader_.join();
+        std::vector<std::int16_t> samples(bytes_.size() / 2);
+        if (!samples.empty()) std::memcpy(samples.data(), bytes_.data(), samples.size() * 2);
+        return samples;
+    }
+
+private:
+    testing_pc::TempDir dir_;
+    std::filesystem::path path_;
+    std::thread reader_;
+    std::atomic<bool> done_{false};
+    std::vector<char> bytes_;
+};
+
+// The output and what it plays into.
+struct Output {
+    FifoOutput fifo;
+    std::optional<app::HostSound> sound{std::in_place};
+
+    // Ends the output while it opens: what it played then.
+    std::vector<std::int16_t> closeWhileOpening()
+    {
+        fifo.read();
+        sound.reset();
+        return fifo.samples();
+    }
+    // However a test ends, the output can open, so that its thread can end.
+    ~Output()
+    {
+        if (sound && !fifo.reading()) fifo.read();
+    }
+};
+
+bool opensAndRests(Output& output)
+{
+    const auto before = output.sound->samplesPlayed();
+    return soon([&] { return output.sound->samplesPlayed() > before; }) && soon(resting);
+}
+
+std::vector<double> frequencies(const std::vector<std::int16_t>& samples)
+{
+    std::vector<double> found;
+    for (const auto& burst : testing_sound::bursts(samples))
+        for (const auto& tone : testing_sound::tonesIn(samples, burst)) found.push_back(tone.frequency);
+    return found;
+}
+
+TEST(HostSound, RestsAfterASecondOfSilenceAndComesBackForTheNextTone)
+{
+    Output output;
+    output.fifo.read();
+    output.sound->play(pc::Tone{500, 0, 50000});
+    ASSERT_TRUE(opensAndRests(output));
+    const auto first = frequencies(output.fifo.samples());
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_NEAR(first[0], 500, 5);
+
+    output.fifo.read();
+    output.sound->play(pc::Tone{900, 3000000, 3050000});
+    ASSERT_TRUE(opensAndRests(output));
+    const auto next = frequencies(output.fifo.samples());
+    ASSERT_EQ(next.size(), 1u);
+    EXPECT_NEAR(next[0], 900, 9);
+}
+
+// A sweep asked for while the output cannot open yet: by the time it does
+// the first tone is over and is dropped; the others play whole and joined.
+TEST(HostSound, TonesAskedForBeforeItOpensPlayUnlessTheyHaveEndedByThen)
+{
+    Output output;
+    const auto asked = Clock::now();
+    output.sound->play(pc::Tone{3000, 0, 20000});
+    output.sound->play(pc::Tone{500, 20000, 220000});
+    output.sound->play(pc::Tone{800, 220000, 320000});
+    while (Clock::now() < asked + 30ms) std::this_thread::sleep_for(1ms);
+    output.fifo.read();
+    ASSERT_TRUE(opensAndRests(output));
+    const auto samples = output.fifo.samples();
+    const auto found = testing_sound::bursts(samples);
+    ASSERT_EQ(found.size(), 1u);
+    const auto tones = testing_sound::tonesIn(samples, found[0]);
+    ASSERT_EQ(tones.size(), 2u);
+    EXPECT_NEAR(tones[0].frequency, 500, 5);
+    EXPECT_NEAR(tones[0].milliseconds(), 200, 1);
+    EXPECT_NEAR(tones[1].frequency, 800, 8);
+    EXPECT_NEAR(tones[1].milliseconds(), 100, 1);
+}
+
+// The run ends played out while the output is still opening: once it has
+// opened, the waiting tone plays whole before the end returns.
+TEST(HostSound, PlayedOutOpensForTheTonesStillWaiting)
+{
+    Output output;
+    output.sound->play(pc::Tone{700, 0, 100000});
+    output.fifo.read();
+    output.sound->end(100000, pc::RunEnd::PlayOut);
+    EXPECT_GE(output.sound->samplesPlayed(), 4800);
+}
+
+TEST(HostSound, WithoutASoundOutputTheTonesGoNowhereAndTheModuleIsLetGo)
+{
+    ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    testing::internal::CaptureStderr();
+    {
+        app::HostSound sound;
+        sound.play(pc::Tone{500, 0, 10000});
+        sound.end(10000, pc::RunEnd::PlayOut);
+        EXPECT_EQ(sound.samplesPlayed(), 0);
+        EXPECT_TRUE(resting());
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+// However the run ends, at rest or while the output opens, the end waits
+// for it no more than a second, a stopped run sounds no more, and a resting
+// output stays at rest.
+TEST(HostSound, EndsAtRestOrWhileOpening)
+{
+    struct Case {
+        const char* name;
+        bool rested;
+        pc::RunEnd how;
+    };
+    for (const auto& test :
+         {Case{"played out at rest", true, pc::RunEnd::PlayOut}, Case{"stopped at rest", true, pc::RunEnd::Stop},
+          Case{"played out while opening", false, pc::RunEnd::PlayOut},
+          Case{"stopped while opening", false, pc::RunEnd::Stop}}) {
+        SCOPED_TRACE(test.name);
+        Output output;
+        if (test.rested) {
+            output.fifo.read();
+            output.sound->play(pc::Tone{600, 0, 10000});
+            ASSERT_TRUE(opensAndRests(output));
+            output.fifo.samples();
+        } else {
+            output.sound->play(pc::Tone{1200, 0, 500000});
+            // Loaded, and waiting for its sound output to open.
+            ASSERT_TRUE(soon(moduleLoaded));
+        }
+        output.sound->end(500000, test.how);
+        if (test.rested) {
+            EXPECT_TRUE(resting());
+            output.sound.reset();
+        } else {
+            const auto after = output.closeWhileOpening();
+            if (test.how == pc::RunEnd::Stop) {
+                EXPECT_TRUE(testing_sound::bursts(after).empty());
+            }
+        }
+        EXPECT_TRUE(resting());
+    }
+}
+
+}  // namespace
