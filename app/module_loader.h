@@ -1,7 +1,7 @@
 #pragma once
 // The parts of the program opened when first needed, so that a run does not
 // load the libraries of a part it does not use: the window, the host's sound
-// output, CUPS. Each is a shared object, found from where the program itself
+// output, CUPS, archives. Each is a shared object, found from where the program itself
 // is: in the modules folder beside it (a build) or in the program's library
 // folder (an installation).
 
