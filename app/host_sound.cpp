@@ -99,19 +99,25 @@ void HostSound::end(std::int64_t micros, pc::RunEnd how)
     std::unique_lock held(lock_);
     ended_ = true;
     wake_.notify_all();
+    const auto giveUp = Clock::now() + std::chrono::seconds(1);
     if (how == pc::RunEnd::Stop) {
         waiting_.clear();
         if (state_ == State::Open) loaded_->output().end(micros, how);
-        return;
+    } else {
+        changed_.wait_until(held, giveUp, [this] { return waiting_.empty() || state_ == State::Missing; });
+        // Once the run has ended the worker leaves an open output open.
+        while (state_ == State::Open && loaded_->silenceMicros() < 0 && Clock::now() < giveUp) {
+            held.unlock();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            held.lock();
+        }
     }
-    const auto giveUp = Clock::now() + std::chrono::seconds(1);
-    changed_.wait_until(held, giveUp, [this] { return waiting_.empty() || state_ == State::Missing; });
-    // Once the run has ended the worker leaves an open output open.
-    while (state_ == State::Open && loaded_->silenceMicros() < 0 && Clock::now() < giveUp) {
-        held.unlock();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        held.lock();
-    }
+    // The window stops its own part of SDL once the run has ended, and SDL
+    // starts and stops its parts without a lock: an opening or closing the
+    // worker is in is let finish first, within the same second (an output
+    // that hangs in opening is not waited for longer). After the end the
+    // worker closes nothing until the output goes.
+    changed_.wait_until(held, giveUp, [this] { return state_ != State::Opening && state_ != State::Closing; });
 }
 
 std::int64_t HostSound::samplesPlayed() const
@@ -155,6 +161,7 @@ void HostSound::run()
         closing.reset();
         held.lock();
         state_ = State::Closed;
+        changed_.notify_all();
     }
 }
 
