@@ -1,7 +1,6 @@
 #include "host/terminal/colours.h"
 
 #include <array>
-#include <cstdlib>
 
 #include "host/frame/monochrome.h"
 
@@ -11,16 +10,26 @@ namespace {
 
 constexpr std::array<int, 6> kCubeLevels{0, 95, 135, 175, 215, 255};
 
-int nearestLevel(int value)
+constexpr int nearestLevel(int value)
 {
     int best = 0;
     for (int i = 1; i < 6; ++i) {
-        if (std::abs(kCubeLevels[static_cast<std::size_t>(i)] - value) <
-            std::abs(kCubeLevels[static_cast<std::size_t>(best)] - value))
-            best = i;
+        const int distance = kCubeLevels[static_cast<std::size_t>(i)] - value;
+        const int bestDistance = kCubeLevels[static_cast<std::size_t>(best)] - value;
+        if ((distance < 0 ? -distance : distance) < (bestDistance < 0 ? -bestDistance : bestDistance)) best = i;
     }
     return best;
 }
+
+// Every frame asks for every cell's colours: the cube level of each of the
+// 64 values a DAC channel holds, worked out once.
+constexpr std::array<int, 64> kLevelOfSixBit = [] {
+    std::array<int, 64> levels{};
+    for (int value = 0; value < 64; ++value) levels[static_cast<std::size_t>(value)] = nearestLevel(value * 255 / 63);
+    return levels;
+}();
+
+int levelOf(int sixBit) { return kLevelOfSixBit[static_cast<std::size_t>(sixBit & 63)]; }
 
 }  // namespace
 
@@ -48,27 +57,32 @@ bool showsNoGlyph(std::uint8_t character, const CellLook& look)
 void shareBlankForegrounds(CellLook* looks, const bool* blank, int count)
 {
     // The nearest cell on the same background that shows a glyph lends its
-    // foreground: the one on the left, else the one on the right.
-    for (int i = 0; i < count; ++i) {
-        if (!blank[i]) continue;
-        const int background = looks[i].background;
-        const CellLook* lender = nullptr;
-        for (int j = i - 1; j >= 0 && looks[j].background == background && !lender; --j) {
-            if (!blank[j]) lender = &looks[j];
+    // foreground: the one on the left, else the one on the right. Lenders
+    // show glyphs and keep their looks, so a pass from the right and then
+    // one from the left, which has the last word, give each blank its own.
+    const auto lend = [&](int from, int to) {
+        looks[to].foreground = from >= 0 ? looks[from].foreground : 7;
+        looks[to].blink = from >= 0 && looks[from].blink;
+    };
+    for (int i = count - 1, right = -1; i >= 0; --i) {
+        if (i < count - 1 && looks[i].background != looks[i + 1].background) right = -1;
+        if (blank[i]) {
+            lend(right, i);
+        } else {
+            right = i;
         }
-        for (int j = i + 1; j < count && looks[j].background == background && !lender; ++j) {
-            if (!blank[j]) lender = &looks[j];
+    }
+    for (int i = 0, left = -1; i < count; ++i) {
+        if (i > 0 && looks[i].background != looks[i - 1].background) left = -1;
+        if (!blank[i]) {
+            left = i;
+        } else if (left >= 0) {
+            lend(left, i);
         }
-        looks[i].foreground = lender ? lender->foreground : 7;
-        looks[i].blink = lender && lender->blink;
     }
 }
 
-int cubeIndex(pc::Rgb colour)
-{
-    return 16 + 36 * nearestLevel(eightBit(colour.r)) + 6 * nearestLevel(eightBit(colour.g)) +
-           nearestLevel(eightBit(colour.b));
-}
+int cubeIndex(pc::Rgb colour) { return 16 + 36 * levelOf(colour.r) + 6 * levelOf(colour.g) + levelOf(colour.b); }
 
 int ansiIndex(int pcColour)
 {

@@ -23,6 +23,20 @@ TEST(Colours, VgaColoursOnTheCube)
     for (int k = 0; k < 16; ++k) EXPECT_EQ(cubeIndex(vga.colour(k)), expected[k]) << k;
 }
 
+TEST(Colours, EachDacValueTakesTheNearestCubeLevel)
+{
+    // A DAC channel's six bits spread over 0 to 255; the cube's levels are
+    // 0, 95, 135, 175, 215, 255.
+    const std::pair<int, int> cases[] = {{0, 0},  {11, 0}, {12, 1}, {28, 1}, {29, 2}, {38, 2},
+                                         {39, 3}, {48, 3}, {49, 4}, {58, 4}, {59, 5}, {63, 5}};
+    for (const auto& [value, level] : cases) {
+        const auto v = static_cast<std::uint8_t>(value);
+        EXPECT_EQ(cubeIndex(pc::Rgb{v, 0, 0}), 16 + 36 * level) << value;
+        EXPECT_EQ(cubeIndex(pc::Rgb{0, v, 0}), 16 + 6 * level) << value;
+        EXPECT_EQ(cubeIndex(pc::Rgb{0, 0, v}), 16 + level) << value;
+    }
+}
+
 TEST(Colours, BiosOrderToAnsiNames)
 {
     const int expected[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
@@ -88,6 +102,13 @@ TEST(Colours, BlankCellsBorrowTheNearestForegroundOnTheirBackground)
     EXPECT_EQ(looks[4].foreground, 3);   // the next cell on black
     EXPECT_EQ(looks[6].foreground, 7);
     EXPECT_EQ(looks[2].foreground, 15);
+    // Between two lenders on its background the one on the left lends,
+    // with its blink.
+    CellLook between[3] = {{15, 1, true}, {0, 1}, {9, 1}};
+    const bool middle[3] = {false, true, false};
+    shareBlankForegrounds(between, middle, 3);
+    EXPECT_EQ(between[1].foreground, 15);
+    EXPECT_TRUE(between[1].blink);
     EXPECT_TRUE(showsNoGlyph(' ', {7, 0}));
     EXPECT_TRUE(showsNoGlyph('x', {4, 4}));
     EXPECT_FALSE(showsNoGlyph(' ', {7, 0, false, true}));
