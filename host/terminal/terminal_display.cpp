@@ -78,7 +78,9 @@ TerminalDisplay::Found TerminalDisplay::findTerminal()
         throw TerminalUnavailable(std::string("terminal type '") + term + "' cannot show the PC's screen");
 
     Found found;
-    std::setlocale(LC_ALL, "");
+    // The terminal's character set is all the display takes from the
+    // locale; numbers and dates keep the C locale's forms.
+    std::setlocale(LC_CTYPE, "");
     found.unicode = utf8Locale();
     found.type = terminalTypeFor(term);
     try {
