@@ -18,11 +18,11 @@ repeats=${2:-30}
 copies=${3:-6}
 load_jobs=${4:-2}
 
-pty='ProgramInTerminal|UnusableTerminal|TerminalDisplay|TerminalKeys|TerminalMouse|TerminalMouseModes|TerminalSignals|SpeakerInTerminal|MouseReports|WithoutAlternateScreen|PrintProblems'
+pty='ProgramInTerminal|CupsLoading|LoadedLibraries|UnusableTerminal|TerminalDisplay|TerminalKeys|TerminalMouse|TerminalMouseModes|TerminalSignals|SpeakerInTerminal|MouseReports|WithoutAlternateScreen|PrintProblems'
 window='ProgramInWindow|ViewerInWindow|WindowStart|WindowEnd|WindowKeys|WindowKeysOfTheHost|WindowText|WindowMouse|WindowOnX|PrintWhenXDies'
 printing='PipePrinter|CommandThatFails|PrinterTargets|PrinterTarget|FilePrinter|PrinterProgram|StalledPrinter|CommandThatTakesItsTime|RealTargetFailure|CommandFailure|FileFailure|ProgramEnd|ProgramGoing'
 cups='CupsQueue|QueueStatus|CupsJobFailure'
-sound='HostAudio'
+sound='HostAudio|HostSound'
 suites="$pty|$window|$printing|$cups|$sound"
 # gtest names a suite, a parameterised one after an instance's slash.
 filter=$(tr '|' '\n' <<<"$suites" | sed 's/.*/&.*:*\/&.*/' | paste -sd: -)
