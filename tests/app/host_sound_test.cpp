@@ -155,19 +155,16 @@ std::vector<double> frequencies(const std::vector<std::int16_t>& samples)
 TEST(HostSound, RestsAfterASecondOfSilenceAndComesBackForTheNextTone)
 {
     Output output;
-    output.fifo.read();
-    output.sound->play(pc::Tone{500, 0, 50000});
-    ASSERT_TRUE(opensAndRests(output));
-    const auto first = frequencies(output.fifo.samples());
-    ASSERT_EQ(first.size(), 1u);
-    EXPECT_NEAR(first[0], 500, 5);
-
-    output.fifo.read();
-    output.sound->play(pc::Tone{900, 3000000, 3050000});
-    ASSERT_TRUE(opensAndRests(output));
-    const auto next = frequencies(output.fifo.samples());
-    ASSERT_EQ(next.size(), 1u);
-    EXPECT_NEAR(next[0], 900, 9);
+    // The first tone opens the output, the second finds it at rest.
+    for (const auto& tone : {pc::Tone{500, 0, 50000}, pc::Tone{900, 3000000, 3050000}}) {
+        SCOPED_TRACE(tone.frequency);
+        output.fifo.read();
+        output.sound->play(tone);
+        ASSERT_TRUE(opensAndRests(output));
+        const auto heard = frequencies(output.fifo.samples());
+        ASSERT_EQ(heard.size(), 1u);
+        EXPECT_NEAR(heard[0], tone.frequency, tone.frequency / 100.0);
+    }
 }
 
 // A sweep asked for while the output cannot open yet: by the time it does
