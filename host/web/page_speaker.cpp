@@ -32,6 +32,9 @@ void PageSpeaker::play(const pc::Tone& tone)
             start = std::max(lastEnd_, earliest);
         else if (std::abs(afterPause - start) <= kMostDrift)
             start = std::max(afterPause, earliest);
+        // Machine time may put a late tone where the output still plays the
+        // one before (a starved page, an output at rest): never inside it.
+        start = std::max(start, lastEnd_);
     }
     if (tailWaits_ && start != lastEnd_) render(lastEnd_);
     wave_.add(sound::PlacedTone{tone.frequency, start, start + length});

@@ -52,6 +52,9 @@ describe('printing', () => {
 // samples of the output, and its samples.
 function recordSound() {
   window.soundPieces = [];
+  // The output's clock stands still, so a page the machine starves cannot
+  // fall behind it: the pieces show how the speaker joins its tones.
+  Object.defineProperty(BaseAudioContext.prototype, 'currentTime', { get: () => 0 });
   const start = AudioBufferSourceNode.prototype.start;
   AudioBufferSourceNode.prototype.start = function (when) {
     window.soundPieces.push({ at: Math.round(when * 48000), rate: this.buffer.sampleRate,

@@ -20,8 +20,7 @@ using testing_web::FakePage;
 std::vector<pc::Tone> sweep(std::int64_t start)
 {
     std::vector<pc::Tone> tones;
-    for (int k = 0; k < 6; ++k)
-        tones.push_back(pc::Tone{500.0 + 200 * k, start + k * 30000, start + (k + 1) * 30000});
+    for (int k = 0; k < 6; ++k) tones.push_back(pc::Tone{500.0 + 200 * k, start + k * 30000, start + (k + 1) * 30000});
     return tones;
 }
 
@@ -86,6 +85,25 @@ TEST(PageSpeaker, ATonePlacedAfterAPauseKeepsItAndNeverStartsBeforeTheOutput)
     now = 60000000;
     speaker.play(pc::Tone{440, 60000000, 60010000});
     EXPECT_EQ(page.played.back().at, page.sample + PageSpeaker::kLeadSamples);
+}
+
+// A page the machine starved gives the next tone late, by machine time far
+// past the pause the output would keep, while the output has not moved on:
+// the tone still starts where the one before ends, not inside it.
+TEST(PageSpeaker, ALateToneNeverStartsInsideTheOneBefore)
+{
+    FakePage page;
+    std::int64_t now = 0;
+    PageSpeaker speaker(page, [&now] { return now; });
+    speaker.play(pc::Tone{880, 0, 30000});
+    now = 200000;
+    speaker.play(pc::Tone{440, 200000, 230000});
+    speaker.end(230000, pc::RunEnd::PlayOut);
+    ASSERT_GE(page.played.size(), 2u);
+    for (std::size_t k = 1; k < page.played.size(); ++k) {
+        const auto& before = page.played[k - 1];
+        EXPECT_GE(page.played[k].at, before.at + static_cast<std::int64_t>(before.samples.size())) << k;
+    }
 }
 
 TEST(PageSpeaker, WithTheSoundOffNothingIsWritten)

@@ -69,7 +69,13 @@ export async function openViewer(browser, url, { viewport = { width: 1000, heigh
   page.on('pageerror', (error) => errors.push(error.message));
   if (init) await page.addInitScript(init);
   await page.goto(url);
-  await waitForScreen(page, (screen) => screen.rows.some((row) => row.text.includes('Regelnr')));
+  // The first screen is whole once the viewer waits for its first command:
+  // the status bar already stands there while it reads the document.
+  await page.waitForFunction(() => {
+    const shown = window.tavodoc?.screen();
+    return !!shown && window.tavodoc.waiting() && !shown.rows[0].text.includes('Inlezen') &&
+      shown.rows.some((row) => row.text.includes('Regelnr'));
+  }, null, { timeout: 10000, polling: 20 });
   page.errors = errors;
   return page;
 }
