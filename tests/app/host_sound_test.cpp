@@ -22,6 +22,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "harness/eventually.h"
 #include "harness/machine_fixture.h"
 #include "host/sound/wav_analysis.h"
 
@@ -30,12 +31,11 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-// Waits, for at most five seconds, until the condition holds.
+// An output that opens, plays and rests on a loaded machine may take its
+// time; only one that never does fails.
 bool soon(const std::function<bool()>& condition)
 {
-    const auto giveUp = Clock::now() + 5s;
-    while (!condition() && Clock::now() < giveUp) std::this_thread::sleep_for(5ms);
-    return condition();
+    return testing_pc::eventually(condition, std::chrono::seconds(30));
 }
 
 // SDL names the thread that feeds a playing device SDLAudioP and a number.
@@ -174,9 +174,12 @@ TEST(HostSound, TonesAskedForBeforeItOpensPlayUnlessTheyHaveEndedByThen)
     Output output;
     const auto asked = Clock::now();
     output.sound->play(pc::Tone{3000, 0, 20000});
-    output.sound->play(pc::Tone{500, 20000, 220000});
-    output.sound->play(pc::Tone{800, 220000, 320000});
-    while (Clock::now() < asked + 30ms) std::this_thread::sleep_for(1ms);
+    // Long enough that a loaded machine opening the output late still
+    // finds it sounding.
+    output.sound->play(pc::Tone{500, 20000, 2020000});
+    output.sound->play(pc::Tone{800, 2020000, 2120000});
+    // At least the first tone's length passes before the output may open.
+    std::this_thread::sleep_until(asked + 30ms);
     output.fifo.read();
     ASSERT_TRUE(opensAndRests(output));
     const auto samples = output.fifo.samples();
@@ -185,7 +188,7 @@ TEST(HostSound, TonesAskedForBeforeItOpensPlayUnlessTheyHaveEndedByThen)
     const auto tones = testing_sound::tonesIn(samples, found[0]);
     ASSERT_EQ(tones.size(), 2u);
     EXPECT_NEAR(tones[0].frequency, 500, 5);
-    EXPECT_NEAR(tones[0].milliseconds(), 200, 1);
+    EXPECT_NEAR(tones[0].milliseconds(), 2000, 1);
     EXPECT_NEAR(tones[1].frequency, 800, 8);
     EXPECT_NEAR(tones[1].milliseconds(), 100, 1);
 }

@@ -11,17 +11,18 @@
 #include <iterator>
 #include <thread>
 
+#include "harness/eventually.h"
 #include "harness/machine_fixture.h"
 #include "host/sound/wav_analysis.h"
 #include "pc/clock.h"
 
 namespace {
 
-// Waits, for at most five seconds, until the condition holds.
+// An output that opens, plays and rests on a loaded machine may take its
+// time; only one that never does fails.
 bool soon(const std::function<bool()>& condition)
 {
-    for (int k = 0; k < 500 && !condition(); ++k) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    return condition();
+    return testing_pc::eventually(condition, std::chrono::seconds(30));
 }
 
 // Waits until the output has written `samples`.

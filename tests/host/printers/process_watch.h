@@ -8,10 +8,11 @@
 #include <string>
 #include <sys/types.h>
 
+#include "harness/eventually.h"
+
 namespace testing_printers {
 
-// Whether the condition comes true within the time, looking now and then.
-bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds within = std::chrono::seconds(10));
+using testing_pc::eventually;
 // The process has ended (a zombie nobody has reaped yet counts as ended).
 bool gone(pid_t pid);
 // The index-th number written in the file; 0 while it is not there.

@@ -253,16 +253,6 @@ bool VtermSession::programCanWrite() const
     return writable;
 }
 
-bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds within)
-{
-    const auto deadline = std::chrono::steady_clock::now() + within;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() >= deadline) return false;
-        ::poll(nullptr, 0, 5);
-    }
-    return true;
-}
-
 std::optional<int> VtermSession::waitExit(std::chrono::milliseconds timeout) { return waitForExit(timeout, true); }
 
 std::optional<int> VtermSession::waitExitUnread(std::chrono::milliseconds timeout)

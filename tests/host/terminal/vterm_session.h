@@ -16,6 +16,8 @@
 
 #include <vterm.h>
 
+#include "harness/eventually.h"
+
 namespace testing_terminal {
 
 using namespace std::chrono_literals;
@@ -107,8 +109,7 @@ private:
 
 std::string utf8(char32_t c);
 
-// Whether the condition comes true within the time, looking now and then;
-// for what the terminal does not show.
-bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds within = 10s);
+// For what the terminal does not show.
+using testing_pc::eventually;
 
 }  // namespace testing_terminal

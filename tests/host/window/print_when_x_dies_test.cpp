@@ -11,9 +11,9 @@
 #include <fstream>
 #include <string>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
+#include "harness/eventually.h"
 #include "harness/machine_fixture.h"
 #include "host/window/private_xvfb.h"
 
@@ -22,17 +22,7 @@ namespace {
 using namespace std::chrono_literals;
 using testing_window::PrivateXvfb;
 
-// Waits for the condition, for at most `limit`.
-template <typename Condition>
-bool eventually(Condition condition, std::chrono::milliseconds limit = 20s)
-{
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::yield();
-    }
-    return true;
-}
+using testing_pc::eventually;
 
 pid_t readPid(const std::filesystem::path& file)
 {
@@ -65,18 +55,20 @@ TEST(PrintWhenXDies, TheCommandsProcessGroupEndsWithTheProgram)
     // P, sent to the window once it has the focus.
     const std::string press = "DISPLAY=" + xvfb.display() +
                               " xdotool search --sync --name 'TAVO.DOC' windowfocus --sync key --delay 50 p p p";
-    ASSERT_TRUE(eventually([&] {
-        std::system(press.c_str());
-        return std::filesystem::exists(pidFile);
-    }));
+    ASSERT_TRUE(eventually(
+        [&] {
+            std::system(press.c_str());
+            return std::filesystem::exists(pidFile);
+        },
+        20s));
     const pid_t group = readPid(pidFile);
     ASSERT_GT(group, 1);
-    ASSERT_TRUE(eventually([&] { return std::filesystem::exists(job); }));
+    ASSERT_TRUE(eventually([&] { return std::filesystem::exists(job); }, 20s));
 
     xvfb.kill();
     int status = 0;
     ASSERT_EQ(::waitpid(program, &status, 0), program);
-    EXPECT_TRUE(eventually([&] { return ::kill(-group, 0) != 0 && errno == ESRCH; }))
+    EXPECT_TRUE(eventually([&] { return ::kill(-group, 0) != 0 && errno == ESRCH; }, 20s))
         << "the print command's group outlived the program";
     std::ifstream in(job);
     const std::string printed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
