@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "check.h"
+#include "host/frame/cp437.h"
 #include "host/window/window_keys.h"
 #include "keys_rules.h"
 
@@ -26,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             size -= 6;
         } else {
             const char32_t character = (word >> 1) % 0x110000;
-            fuzz::checkTypedCharacter(character, host::window::pcKeyForCharacter(character));
+            fuzz::checkTypedCharacter(character, host::pcKeyForCharacter(character));
             data += 4;
             size -= 4;
         }

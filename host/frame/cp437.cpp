@@ -58,4 +58,20 @@ void appendUtf8(std::string& out, char32_t c)
     }
 }
 
+std::optional<std::uint8_t> cp437FromUnicode(char32_t character)
+{
+    if (character >= 32 && character < 127) return static_cast<std::uint8_t>(character);
+    for (int code = 128; code < 255; ++code) {
+        if (cp437ToUnicode(static_cast<std::uint8_t>(code)) == character) return static_cast<std::uint8_t>(code);
+    }
+    return std::nullopt;
+}
+
+std::optional<pc::BiosKey> pcKeyForCharacter(char32_t character)
+{
+    if (character >= 32 && character < 127) return pc::keys::character(static_cast<char>(character));
+    if (const auto code = cp437FromUnicode(character)) return pc::BiosKey{*code, 0};
+    return std::nullopt;
+}
+
 }  // namespace host

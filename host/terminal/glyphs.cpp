@@ -55,13 +55,4 @@ char asciiStandIn(std::uint8_t c)
     return kGreekAndMaths[c - 224];
 }
 
-std::optional<std::uint8_t> cp437FromUnicode(char32_t character)
-{
-    if (character >= 32 && character < 127) return static_cast<std::uint8_t>(character);
-    for (int code = 128; code < 255; ++code) {
-        if (cp437ToUnicode(static_cast<std::uint8_t>(code)) == character) return static_cast<std::uint8_t>(code);
-    }
-    return std::nullopt;
-}
-
 }  // namespace host::terminal

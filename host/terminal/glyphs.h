@@ -3,7 +3,6 @@
 // terminal that cannot show them, and the code of a typed character.
 
 #include <cstdint>
-#include <optional>
 
 namespace host::terminal {
 
@@ -11,7 +10,5 @@ namespace host::terminal {
 // and crossings as '+', lines as '-' and '|', arrows as '^', 'v', '<', '>',
 // accented letters as their letter, anything else as '?'.
 char asciiStandIn(std::uint8_t code);
-// The code page 437 code of a character typed in the terminal, if it has one.
-std::optional<std::uint8_t> cp437FromUnicode(char32_t character);
 
 }  // namespace host::terminal

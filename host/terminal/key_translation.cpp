@@ -2,7 +2,7 @@
 
 #include <curses.h>
 
-#include "host/terminal/glyphs.h"
+#include "host/frame/cp437.h"
 #include "pc/bios_keys.h"
 
 namespace host::terminal {
@@ -63,9 +63,7 @@ std::optional<pc::BiosKey> biosKeyForCharacter(char32_t c)
     }
     if (c >= 1 && c <= 26) return pc::keys::ctrl(static_cast<char>('a' + c - 1));
     if (c < 32) return std::nullopt;
-    if (c < 127) return pc::keys::character(static_cast<char>(c));
-    if (const auto code = cp437FromUnicode(c)) return pc::BiosKey{*code, 0};
-    return std::nullopt;
+    return pcKeyForCharacter(c);
 }
 
 std::optional<pc::BiosKey> biosKeyForAlt(char32_t c)

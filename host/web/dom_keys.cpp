@@ -70,17 +70,6 @@ char32_t singleCharacter(std::string_view text)
     return c;
 }
 
-std::optional<pc::BiosKey> pcKeyForCharacter(char32_t character)
-{
-    if (character >= 32 && character < 127) return pc::keys::character(static_cast<char>(character));
-    for (int code = 128; code < 256; ++code) {
-        if (cp437ToUnicode(static_cast<std::uint8_t>(code)) == character) {
-            return pc::BiosKey{static_cast<std::uint8_t>(code), 0};
-        }
-    }
-    return std::nullopt;
-}
-
 std::optional<DomKeyOutcome> cursorKey(std::string_view code, bool ctrl, bool alt, bool kept)
 {
     for (const auto& k : kCursorKeys) {

@@ -11,6 +11,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "host/frame/cp437.h"
 #include "host/posix/host_threads.h"
 #include "host/sdl/sdl_part.h"
 #include "host/window/renderer_presenter.h"

@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 
-#include "host/frame/cp437.h"
 #include "pc/bios_keys.h"
 
 namespace host::window {
@@ -123,17 +122,6 @@ std::optional<KeyOutcome> keyOutcome(std::int32_t keycode, std::uint16_t modifie
     const bool digit = keycode >= SDLK_0 && keycode <= SDLK_9;
     if (alt && (letter || digit)) return key(pc::keys::alt(static_cast<char>(keycode)), true);
     if (ctrl && letter) return key(pc::keys::ctrl(static_cast<char>(keycode)), true);
-    return std::nullopt;
-}
-
-std::optional<pc::BiosKey> pcKeyForCharacter(char32_t character)
-{
-    if (character >= 32 && character < 127) return pc::keys::character(static_cast<char>(character));
-    for (int code = 128; code < 256; ++code) {
-        if (cp437ToUnicode(static_cast<std::uint8_t>(code)) == character) {
-            return pc::BiosKey{static_cast<std::uint8_t>(code), 0};
-        }
-    }
     return std::nullopt;
 }
 

@@ -3,7 +3,7 @@
 // layout and the modifiers held), turned into what the PC makes of it: the
 // BIOS codes of a US PC keyboard, the Print-Screen interrupt, or the
 // window's own full-screen switch. Characters the layout types come as
-// text instead and are turned into codes by pcKeyForCharacter.
+// text instead and are turned into codes by host::pcKeyForCharacter.
 
 #include <cstdint>
 #include <optional>
@@ -23,8 +23,5 @@ struct KeyOutcome {
 // `keycode` and `modifiers` are SDL_Keycode and SDL_Keymod values. Nothing
 // for keys that only type characters, and for modifiers on their own.
 std::optional<KeyOutcome> keyOutcome(std::int32_t keycode, std::uint16_t modifiers);
-// A typed character: ASCII with its key's scan code, others as their code
-// page 437 code, if they have one.
-std::optional<pc::BiosKey> pcKeyForCharacter(char32_t character);
 
 }  // namespace host::window

@@ -2,6 +2,7 @@
 
 #include <curses.h>
 
+#include "host/frame/cp437.h"
 #include "host/frame/frame.h"
 #include "host/terminal/colours.h"
 #include "host/terminal/glyphs.h"
@@ -15,6 +16,7 @@ namespace {
 namespace keys = pc::keys;
 using pc::BiosKey;
 using namespace host::terminal;
+using host::cp437FromUnicode;
 
 TEST(Colours, VgaColoursOnTheCube)
 {
