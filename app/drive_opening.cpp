@@ -48,7 +48,7 @@ host::drives::OpenedSource openDrive(const Options& options)
     return host::drives::openSource(request, kArchives);
 }
 
-int statusAfterRun(const host::drives::OpenedSource& drive, int status, std::ostream& err)
+int statusAfterRun(const host::drives::OpenedSource& drive, int status, TextOut& err)
 {
     if (status != 0) return status;
     if (const auto& trouble = drive.trouble->first()) {

@@ -1,31 +1,33 @@
 #include <csignal>
 #include <exception>
-#include <iostream>
 #include <string_view>
 #include <vector>
 
 #include "app/cups_module.h"
 #include "app/drive_opening.h"
 #include "app/options.h"
+#include "app/text_out.h"
 #include "app/version_text.h"
 #include "app/viewer_run.h"
 #include "host/printers/printer_targets.h"
 
 int main(int argc, char** argv)
 {
+    auto& out = app::standardOutput();
+    auto& err = app::standardError();
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
     const auto parsed = app::parseOptions(arguments);
     if (!parsed.options) {
-        std::cerr << "tavodoc: " << parsed.error << "\nTry 'tavodoc --help' for more information.\n";
+        err << "tavodoc: " << parsed.error << "\nTry 'tavodoc --help' for more information.\n";
         return 2;
     }
     auto options = *parsed.options;
     if (options.help) {
-        std::cout << app::usage();
+        out << app::usage();
         return 0;
     }
     if (options.version) {
-        std::cout << app::versionText(TAVODOC_VERSION);
+        out << app::versionText(TAVODOC_VERSION);
         return 0;
     }
     // The PC's drive is made before any display starts.
@@ -33,7 +35,7 @@ int main(int argc, char** argv)
     try {
         drive = app::openDrive(options);
     } catch (const host::drives::SourceError& e) {
-        std::cerr << "tavodoc: " << e.what() << '\n';
+        err << "tavodoc: " << e.what() << '\n';
         return 2;
     }
     options.pcDrive = drive.drive;
@@ -44,12 +46,12 @@ int main(int argc, char** argv)
     // libcups is loaded for a CUPS target only.
     host::openCupsWith(app::openCupsModule);
     try {
-        return app::statusAfterRun(drive, app::run(*options.display, options, std::cout), std::cerr);
+        return app::statusAfterRun(drive, app::run(*options.display, options, out), err);
     } catch (const std::exception& e) {
-        std::cerr << "tavodoc: " << e.what() << '\n';
+        err << "tavodoc: " << e.what() << '\n';
         return 1;
     } catch (...) {
-        std::cerr << "tavodoc: unexpected error\n";
+        err << "tavodoc: unexpected error\n";
         return 1;
     }
 }

@@ -7,7 +7,7 @@
 
 namespace app {
 
-bool refusesMissingQueue(const std::string& lpt1, std::ostream& err)
+bool refusesMissingQueue(const std::string& lpt1, TextOut& err)
 {
     std::optional<std::string> queue;
     try {

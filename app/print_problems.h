@@ -5,10 +5,10 @@
 // start, and why print jobs failed is told when the run is over.
 
 #include <functional>
-#include <ostream>
 #include <string>
 #include <vector>
 
+#include "app/text_out.h"
 #include "pc/printer.h"
 
 namespace app {
@@ -17,13 +17,13 @@ namespace app {
 // queues, when `lpt1` is a CUPS queue the server says it does not have;
 // also, with a line that says so, when `lpt1` is a CUPS target and the
 // program's CUPS module cannot be opened.
-bool refusesMissingQueue(const std::string& lpt1, std::ostream& err);
+bool refusesMissingQueue(const std::string& lpt1, TextOut& err);
 
 // Tells on `err`, when it goes, why the jobs of the target it watched
 // failed: one line a cause. The target may be gone by then.
 class PrintProblems {
 public:
-    explicit PrintProblems(std::ostream& err)
+    explicit PrintProblems(TextOut& err)
         : err_(err)
     {
     }
@@ -34,7 +34,7 @@ public:
     void watch(const pc::PrinterTarget& lpt1);
 
 private:
-    std::ostream& err_;
+    TextOut& err_;
     std::function<std::vector<std::string>()> failures_;
 };
 

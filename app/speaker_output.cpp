@@ -1,8 +1,7 @@
 #include "app/speaker_output.h"
 
-#include <iostream>
-
 #include "app/module_loader.h"
+#include "app/text_out.h"
 
 namespace app {
 
@@ -46,7 +45,7 @@ SpeakerEnd::SpeakerEnd(SpeakerOutput& speaker, pc::Console& display)
       display_(display),
       atExit_([this] {
           speaker_.finish(display_.now());
-          if (const auto problem = speaker_.problem()) std::cerr << "tavodoc: " << *problem << '\n';
+          if (const auto problem = speaker_.problem()) standardError() << "tavodoc: " << *problem << '\n';
       })
 {
 }

@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <ctime>
-#include <iostream>
 #include <optional>
 
 #include "app/module_loader.h"
@@ -60,20 +59,21 @@ std::vector<std::string> runViewerOn(pc::Console& display, const pc::MachineConf
     return host::screenText(last);
 }
 
-int run(const Display& display, const Options& options, std::ostream& out)
+int run(const Display& display, const Options& options, TextOut& out)
 {
+    auto& err = standardError();
     // What can refuse the start comes first, and nothing of the recording
     // is made before the display has started.
     if (options.speaker == SpeakerKind::WavFile) {
         try {
             host::sound::checkRecordingName(options.speakerFile);
         } catch (const host::sound::WavFileError& e) {
-            std::cerr << "tavodoc: " << e.what() << '\n';
+            err << "tavodoc: " << e.what() << '\n';
             return 2;
         }
     }
-    if (refusesMissingQueue(options.lpt1, std::cerr)) return 2;
-    PrintProblems printing(std::cerr);
+    if (refusesMissingQueue(options.lpt1, err)) return 2;
+    PrintProblems printing(err);
     int signal = 0;
     int status = 0;
     std::vector<std::string> screen;
@@ -81,7 +81,7 @@ int run(const Display& display, const Options& options, std::ostream& out)
     try {
         made.emplace(options, display.realTime);
     } catch (const ModuleMissing& e) {
-        std::cerr << "tavodoc: " << e.what() << '\n';
+        err << "tavodoc: " << e.what() << '\n';
         return 2;
     }
     auto& speaker = *made;
@@ -96,20 +96,20 @@ int run(const Display& display, const Options& options, std::ostream& out)
         screen = runViewerOn(*console, config);
         speaker.playOut();
     } catch (const host::sound::WavFileError& e) {
-        std::cerr << "tavodoc: " << e.what() << '\n';
+        err << "tavodoc: " << e.what() << '\n';
         return 2;
     } catch (const host::DisplayUnavailable& e) {
-        std::cerr << "tavodoc: " << e.what() << '\n';
+        err << "tavodoc: " << e.what() << '\n';
         return 2;
     } catch (const ModuleMissing& e) {
-        std::cerr << "tavodoc: " << e.what() << '\n';
+        err << "tavodoc: " << e.what() << '\n';
         return 2;
     } catch (const host::SwitchedOff&) {
     } catch (const host::HostSignal& s) {
         signal = s.number();
     }
     if (const auto problem = speaker.problem()) {
-        std::cerr << "tavodoc: " << *problem << '\n';
+        err << "tavodoc: " << *problem << '\n';
         status = 1;
     }
     if (signal != 0) host::dieBy(signal);

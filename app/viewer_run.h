@@ -2,12 +2,12 @@
 // One run of the viewer: a new PC on a display, configured by the options.
 
 #include <cstdint>
-#include <iosfwd>
 #include <string>
 #include <vector>
 
 #include "app/displays.h"
 #include "app/options.h"
+#include "app/text_out.h"
 #include "pc/console.h"
 #include "pc/machine.h"
 
@@ -28,6 +28,6 @@ std::vector<std::string> runViewerOn(pc::Console& display, const pc::MachineConf
 // text the screen was left with goes to `out`: the farewell line, or what
 // a headless run shows at its first wait. Why print jobs failed is told on
 // standard error as the run ends.
-int run(const Display& display, const Options& options, std::ostream& out);
+int run(const Display& display, const Options& options, TextOut& out);
 
 }  // namespace app

@@ -1,6 +1,6 @@
 #include "host/terminal/size_notice.h"
 
-#include <sstream>
+#include <algorithm>
 
 namespace host::terminal {
 
@@ -9,9 +9,12 @@ namespace {
 std::vector<std::string> wrap(const std::string& text, int width)
 {
     std::vector<std::string> lines;
-    std::istringstream words(text);
-    std::string word, line;
-    while (words >> word) {
+    std::string line;
+    std::size_t at = 0;
+    while ((at = text.find_first_not_of(' ', at)) != std::string::npos) {
+        const auto end = std::min(text.find(' ', at), text.size());
+        std::string word = text.substr(at, end - at);
+        at = end;
         if (!line.empty() && static_cast<int>(line.size() + 1 + word.size()) > width) {
             lines.push_back(line);
             line.clear();
@@ -30,13 +33,12 @@ std::vector<std::string> wrap(const std::string& text, int width)
 
 std::vector<std::string> sizeNotice(int needColumns, int needRows, int haveColumns, int haveRows)
 {
-    std::ostringstream text;
-    text << "Het venster is te klein. Nodig: " << needColumns << " x " << needRows << " tekens, nu: " << haveColumns
-         << " x " << haveRows << ". Maak het venster groter";
+    auto text = "Het venster is te klein. Nodig: " + std::to_string(needColumns) + " x " + std::to_string(needRows) +
+                " tekens, nu: " + std::to_string(haveColumns) + " x " + std::to_string(haveRows) +
+                ". Maak het venster groter";
     // R takes the viewer back to 25 rows, which may fit.
-    if (needRows > 25 && haveColumns >= needColumns) text << " of druk op R voor 25 regels";
-    text << ".";
-    return wrap(text.str(), haveColumns);
+    if (needRows > 25 && haveColumns >= needColumns) text += " of druk op R voor 25 regels";
+    return wrap(text + ".", haveColumns);
 }
 
 }  // namespace host::terminal

@@ -3,7 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <sstream>
+#include <string>
+#include <string_view>
 #include <unistd.h>
 
 #include "app/displays.h"
@@ -64,6 +65,15 @@ struct RunCase {
 
 void PrintTo(const RunCase& c, std::ostream* os) { *os << c.name; }
 
+class StringOut : public app::TextOut {
+public:
+    void write(std::string_view text) override { text_ += text; }
+    const std::string& str() const { return text_; }
+
+private:
+    std::string text_;
+};
+
 class RunOnADisplay : public ::testing::TestWithParam<RunCase> {};
 
 TEST_P(RunOnADisplay, EndsAsTheDisplayLetsIt)
@@ -74,7 +84,7 @@ TEST_P(RunOnADisplay, EndsAsTheDisplayLetsIt)
     app::Options options;
     options.drive = drive.path();
     options.speaker = app::SpeakerKind::Off;
-    std::ostringstream out;
+    StringOut out;
     ::testing::internal::CaptureStderr();
     const int status = app::run(c.display, options, out);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.error);

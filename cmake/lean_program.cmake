@@ -1,0 +1,12 @@
+# The program carries only the code it uses: the parts of the C++ library it
+# needs (-static-libstdc++) instead of loading and relocating all of
+# libstdc++ at every start, and none of the functions nothing calls
+# (--gc-sections over the sections every object is compiled with). Most of a
+# terminal run's start-up and memory went there. The modules keep the shared
+# C++ library, which they load when they are opened; the unwinder stays shared
+# (libgcc_s), so exceptions cross between the two.
+include_guard(GLOBAL)
+
+function(tavodoc_lean_program target)
+  target_link_options(${target} PRIVATE -static-libstdc++ -Wl,--gc-sections)
+endfunction()
