@@ -4,7 +4,8 @@
 # 80x25 tmux pane, whose output is counted with pipe-pane, once for each
 # terminal type (TERMS, default xterm-256color and tmux-256color). Keys go in
 # through the pane's pty (tmux send-keys). Prints, for each: the time from
-# start to the first complete screen, its bytes (for the viewer with the
+# start to the first complete screen (the median of STARTS starts, default
+# 15, the two programs taking turns), its bytes (for the viewer with the
 # message box a 999-line document opens and the key that closes it), bytes
 # per one-line step and per page step, resident memory (RSS and Pss) at the
 # first screen and at rest (after the steps, with nothing sounding for two
@@ -65,8 +66,10 @@ first_screen_ms() {
 
 pss() { awk '/^Pss:/ { sum += $2 } END { print sum }' "/proc/$1/smaps"; }
 
-measure() {
-  local name=$1 term=$2 command=$3 down=$4 page=$5
+# Starts $3 in a new pane named $1 under TERM $2, its output counted, and
+# waits for its first screen.
+open_pane() {
+  local name=$1 term=$2 command=$3
   local out=$work/$name.out stamps=$work/$name.stamps start=$work/$name.start
   : > "$out"; : > "$stamps"; rm -f "$start"
   tmux -L $socket -f /dev/null new-session -d -s "$name" -x 80 -y 25 \
@@ -75,7 +78,30 @@ measure() {
   tmux -L $socket pipe-pane -t "$name" -o "$stamper '$out' '$stamps'"
   sleep 0.5
   settle "$out"
-  local ms; ms=$(first_screen_ms "$start" "$stamps")
+}
+
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+
+# The median start of each program under TERM $1, in start_tavodoc and
+# start_less.
+measure_starts() {
+  local term=$1 tavodoc_runs=() less_runs=()
+  for _ in $(seq "${STARTS:-15}"); do
+    open_pane tavodoc "$term" "'$viewer' ${VIEWER_OPTIONS:-}"
+    tavodoc_runs+=("$(first_screen_ms "$work/tavodoc.start" "$work/tavodoc.stamps")")
+    tmux -L $socket kill-session -t tavodoc
+    open_pane less "$term" "less -Rf TAVO.DOC"
+    less_runs+=("$(first_screen_ms "$work/less.start" "$work/less.stamps")")
+    tmux -L $socket kill-session -t less
+  done
+  start_tavodoc=$(printf '%s\n' "${tavodoc_runs[@]}" | median)
+  start_less=$(printf '%s\n' "${less_runs[@]}" | median)
+}
+
+measure() {
+  local name=$1 term=$2 command=$3 down=$4 page=$5 ms=$6
+  local out=$work/$name.out
+  open_pane "$name" "$term" "$command"
   local pid; pid=$(tmux -L $socket list-panes -t "$name" -F '#{pane_pid}')
   local rss pss_kib; rss=$(awk '/VmRSS/ {print $2}' "/proc/$pid/status"); pss_kib=$(pss "$pid")
 
@@ -130,6 +156,7 @@ measure() {
 }
 
 for term in ${TERMS:-xterm-256color tmux-256color}; do
-  measure tavodoc "$term" "'$viewer' ${VIEWER_OPTIONS:-}" Down PgDn
-  measure less "$term" "less -Rf TAVO.DOC" Down PgDn
+  measure_starts "$term"
+  measure tavodoc "$term" "'$viewer' ${VIEWER_OPTIONS:-}" Down PgDn "$start_tavodoc"
+  measure less "$term" "less -Rf TAVO.DOC" Down PgDn "$start_less"
 done
