@@ -6,8 +6,13 @@
 # with a blinking word on screen (DOSBox: its blinking cursor), and key to
 # frame through XTest until the X server has the pixels (tavodoc: PgDn and
 # PgUp through a 999-line document; DOSBox: a letter and Backspace at its
-# prompt). bench/terminal.sh measures the terminal display. Each figure is
-# the median of RUNS starts. Measures only.
+# prompt). The first frame and memory are measured twice: as root, and as
+# an ordinary user with a home of its own (the account nobody), warm: an
+# earlier start has left what the libraries cache there, such as the
+# parsed compose table that libX11 keeps in ~/.compose-cache, where that
+# folder exists, and never for root. The two programs
+# take turns, start after start. bench/terminal.sh measures the terminal
+# display. Each figure is the median of RUNS starts. Measures only.
 #
 #   bench/window.sh [RUNS]
 set -euo pipefail
@@ -19,6 +24,7 @@ runs=${1:-5}
 command -v Xvfb >/dev/null && command -v xdpyinfo >/dev/null || { echo "needs Xvfb and xdpyinfo" >&2; exit 1; }
 
 work=$(mktemp -d)
+chmod 755 "$work"
 display=:$((90 + $$ % 100))
 cleanup() {
     [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
@@ -36,6 +42,11 @@ awk 'BEGIN {
 }' > "$work/pages/TAVO.DOC"
 printf 'Een \033[5;1;33mknipperend\033[0m woord, verder niets dat beweegt.\r\n' > "$work/blink/TAVO.DOC"
 printf '[mixer]\nnosound=true\n' > "$work/dosbox.conf"
+# libX11 keeps the parsed compose table only in a folder that is there.
+mkdir -p "$work/home/.compose-cache"
+chmod 700 "$work/home/.compose-cache"
+chown -R nobody: "$work/home"
+reader=(setpriv --reuid=nobody --regid=nogroup --clear-groups env HOME="$work/home")
 
 Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
@@ -44,30 +55,50 @@ export DISPLAY=$display
 
 median() { sort -n | awk '{ v[NR] = $1 } END { if (NR) print v[int((NR + 1) / 2)] }'; }
 
-# peer name, folder, key, key, command...
-measure() {
-    local name=$1 folder=$2 key1=$3 key2=$4
-    shift 4
-    local out=$work/$name.txt
-    : > "$out"
-    for _ in $(seq "$runs"); do (cd "$work/$folder" && "$probe" idle 30 -- "$@" 2>/dev/null) >> "$out"; done
-    (cd "$work/pages" && "$probe" keys 200 "$key1" "$key2" -- "$@" 2>/dev/null) >> "$out"
-    local first rss pss threads cpu switches
+tavodoc=("$viewer" --display window --speaker off)
+dosbox=(dosbox -conf "$work/dosbox.conf")
+peers=(tavodoc)
+command -v dosbox >/dev/null && peers+=(dosbox)
+
+# One start: who (root, reader), program, probe arguments...
+start() {
+    local who=$1 name=$2
+    shift 2
+    local -n command=$name
+    local as=()
+    [ "$who" = reader ] && as=("${reader[@]}")
+    (cd "$work/blink" && "${as[@]}" "$probe" "$@" -- "${command[@]}" 2>/dev/null) >> "$work/$who-$name.txt" || true
+}
+
+figures() {
+    local out=$1
     first=$(sed -n 's/.*first frame \([0-9.]*\) ms.*/\1/p' "$out" | median)
     rss=$(sed -n 's/.*resident \([0-9]*\) kB.*/\1/p' "$out" | median)
     pss=$(sed -n 's/.*Pss \([0-9]*\) kB.*/\1/p' "$out" | median)
     threads=$(sed -n 's/.*kB, \([0-9]*\) threads.*/\1/p' "$out" | median)
-    cpu=$(sed -n 's/.*idle over 30 s: \([0-9.]*\) %.*/\1/p' "$out" | median)
-    switches=$(sed -n 's/.*core, \([0-9.]*\) context.*/\1/p' "$out" | median)
-    echo "$name: first frame $first ms, resident $((rss / 1024)) MB (Pss $((pss / 1024)) MB), $threads threads;" \
-        "blinking screen $cpu % of a core, $switches context switches a second (medians of $runs)"
-    grep 'key to frame' "$out" || echo "$name: no key to frame"
 }
 
-measure tavodoc blink Next Prior "$viewer" --display window --speaker off
-if command -v dosbox >/dev/null; then
-    measure dosbox blink a BackSpace dosbox -conf "$work/dosbox.conf"
-else
-    echo "dosbox: not installed (apt-get install dosbox)"
-fi
-
+for name in "${peers[@]}"; do : > "$work/root-$name.txt"; : > "$work/reader-$name.txt"; done
+# Warm for the reader: the first start fills its caches and is not counted.
+for name in "${peers[@]}"; do start reader "$name" idle 0; : > "$work/reader-$name.txt"; done
+for _ in $(seq "$runs"); do
+    for name in "${peers[@]}"; do start root "$name" idle 30; start reader "$name" idle 0; done
+done
+for name in "${peers[@]}"; do
+    figures "$work/root-$name.txt"
+    cpu=$(sed -n 's/.*idle over 30 s: \([0-9.]*\) %.*/\1/p' "$work/root-$name.txt" | median)
+    switches=$(sed -n 's/.*core, \([0-9.]*\) context.*/\1/p' "$work/root-$name.txt" | median)
+    echo "$name as root: first frame $first ms, resident $((rss / 1024)) MB (Pss $((pss / 1024)) MB), $threads threads;" \
+        "blinking screen $cpu % of a core, $switches context switches a second (medians of $runs)"
+    figures "$work/reader-$name.txt"
+    echo "$name as a reader, warm: first frame $first ms, resident $((rss / 1024)) MB (Pss $((pss / 1024)) MB) (medians of $runs)"
+done
+# Key to frame, as root: program, key, key.
+keys() {
+    local -n command=$1
+    (cd "$work/pages" && "$probe" keys 200 "$2" "$3" -- "${command[@]}" 2>/dev/null) | grep 'key to frame' ||
+        echo "$1: no key to frame"
+}
+keys tavodoc Next Prior
+command -v dosbox >/dev/null && keys dosbox a BackSpace
+command -v dosbox >/dev/null || echo "dosbox: not installed (apt-get install dosbox)"

@@ -6,7 +6,7 @@
 // report: the pixels are in the server, not merely sent). Used by
 // bench/window.sh for tavodoc and for DOSBox in the same run; measures only.
 //
-//   tavodoc_bench_window_probe idle SECONDS -- COMMAND...
+//   tavodoc_bench_window_probe idle SECONDS -- COMMAND...         (0: the first frame and memory only)
 //   tavodoc_bench_window_probe keys COUNT KEY KEY -- COMMAND...   (X key names, sent in turn)
 
 #include <X11/Xlib.h>
@@ -207,8 +207,8 @@ int main(int argc, char** argv)
                 field(proc + "/status", "VmRSS:").c_str(), field(proc + "/smaps_rollup", "Pss:").c_str(),
                 settled.count);
 
-    if (mode == "idle" && args.size() >= 2) {
-        const int seconds = std::atoi(args[1].c_str());
+    const int seconds = args.size() >= 2 ? std::atoi(args[1].c_str()) : 0;
+    if (mode == "idle" && seconds > 0) {
         const auto before = threadsOf(child);
         const auto from = Clock::now();
         std::this_thread::sleep_for(std::chrono::seconds(seconds));

@@ -14,6 +14,22 @@ bool thirtyTwoBits(const SDL_Surface* surface)
     return format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888;
 }
 
+// Around the box only: the picture covers the rest, and a window's first
+// frame need not write its pixels twice.
+void fillBorder(SDL_Surface* surface, const Box& box, std::uint32_t border)
+{
+    const Uint32 colour = SDL_MapRGB(surface->format, border >> 16 & 0xFF, border >> 8 & 0xFF, border & 0xFF);
+    const SDL_Rect sides[] = {
+        {0, 0, surface->w, box.y},
+        {0, box.y + box.height, surface->w, surface->h - box.y - box.height},
+        {0, box.y, box.x, box.height},
+        {box.x + box.width, box.y, surface->w - box.x - box.width, box.height},
+    };
+    for (const auto& side : sides) {
+        if (side.w > 0 && side.h > 0) SDL_FillRect(surface, &side, colour);
+    }
+}
+
 }  // namespace
 
 std::unique_ptr<SurfacePresenter> SurfacePresenter::open(SDL_Window* window)
@@ -80,11 +96,7 @@ void SurfacePresenter::present(const Picture& picture, bool whole)
     auto* pixels = static_cast<std::uint32_t*>(surface->pixels);
     const int pitch = surface->pitch / 4;
     std::vector<SDL_Rect> rects;
-    if (whole) {
-        const auto border = picture.borderPixel();
-        SDL_FillRect(surface, nullptr,
-                     SDL_MapRGB(surface->format, border >> 16 & 0xFF, border >> 8 & 0xFF, border & 0xFF));
-    }
+    if (whole) fillBorder(surface, box, picture.borderPixel());
     for (const auto& part : changed) {
         const auto drawn = scaler_.draw(picture.pixels(), part, pixels, pitch);
         if (drawn.width > 0 && drawn.height > 0) rects.push_back(SDL_Rect{drawn.x, drawn.y, drawn.width, drawn.height});

@@ -90,7 +90,13 @@ struct WindowDisplay::Sdl {
 };
 
 WindowDisplay::WindowDisplay(const WindowSettings& settings)
-    : RealTimeLoop(GuardedSignals{}),
+    : WindowDisplay(settings, std::make_shared<std::int64_t>(0))
+{
+}
+
+WindowDisplay::WindowDisplay(const WindowSettings& settings, std::shared_ptr<std::int64_t> openedAfter)
+    : RealTimeLoop(GuardedSignals{}, [openedAfter] { return steadyMicros() - *openedAfter; }),
+      openedAfter_(std::move(openedAfter)),
       settings_(settings),
       fonts_(settings.fontFolder),
       picture_(fonts_)
@@ -136,6 +142,7 @@ WindowDisplay::WindowDisplay(const WindowSettings& settings)
     sdl_->wakeEvent = SDL_RegisterEvents(1);
     sdl_->watchSignals(signalWakeFd());
     SDL_StartTextInput();
+    *openedAfter_ = now();
 }
 
 WindowDisplay::~WindowDisplay()

@@ -9,7 +9,9 @@
 // within a second. While the
 // program waits the display blocks in SDL's event wait until the next
 // moment something is due, so an idle viewer costs next to no processor
-// time. Closing the window ends the program.
+// time. Machine time starts once the window is open: the first frame waits
+// for what the program draws as it starts, however long the desktop took.
+// Closing the window ends the program.
 
 #include <cstdint>
 #include <exception>
@@ -76,6 +78,10 @@ public:
 private:
     struct Sdl;
 
+    // Machine time runs from `openedAfter` on, the time the window took to
+    // open, set once it is open.
+    WindowDisplay(const WindowSettings& settings, std::shared_ptr<std::int64_t> openedAfter);
+
     bool takeInput(pc::Machine& machine, std::int64_t now) override;
     void present(pc::Machine& machine, std::int64_t now) override;
     // The blink's next turn, and the next mouse report.
@@ -94,6 +100,7 @@ private:
     // state on X, the window is made as large as its screen itself.
     void switchFullScreen();
 
+    std::shared_ptr<std::int64_t> openedAfter_;
     WindowSettings settings_;
     ConsoleFonts fonts_;
     std::unique_ptr<Sdl> sdl_;

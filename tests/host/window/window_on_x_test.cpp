@@ -1,11 +1,13 @@
 // The window display on an X server of the test's own, without a window
 // manager: the picture fits the window it has, in full screen and after,
 // the memory a huge window took is given back, and a click as quick as a
-// tool sends it reaches the PC.
+// tool sends it reaches the PC. The first frame waits for the program,
+// not for the time the desktop took to open the window.
 
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -102,6 +104,23 @@ TEST(WindowOnX, FullScreenWithoutAWindowManagerFitsThePictureToTheWindowItHas)
     ASSERT_TRUE(x.passUntil([&] { return !x.display.fullScreen(); }));
     x.passUntil([&] { return x.xSize() == before; });
     expectPictureFits(x);
+}
+
+TEST(WindowOnX, TheFirstFrameShowsWhatTheProgramDrewAsItStartedHoweverLongTheWindowTookToOpen)
+{
+    PrivateXvfb xvfb(1024, 768);
+    ASSERT_TRUE(xvfb.running());
+    const auto opening = std::chrono::steady_clock::now();
+    XPc x(xvfb);
+    const auto openedIn =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - opening);
+    // A program starting: a check point before it has drawn anything, then
+    // its screen, then its first wait.
+    x.machine.poll();
+    EXPECT_EQ(x.display.framesPresented(), 0u) << "the window opened in " << openedIn.count() << " ms";
+    x.machine.video().put(0, 0, 'A', 0x1E);
+    x.display.idle(x.machine, x.display.now());
+    EXPECT_EQ(x.display.framesPresented(), 1u);
 }
 
 TEST(WindowOnX, AHugeWindowsMemoryIsGivenBackWhenItShrinks)
