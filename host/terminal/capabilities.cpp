@@ -96,6 +96,7 @@ Capabilities read()
     c.lateWrap = flag("xenl");
     if (const int n = tigetnum("lines"); n > 0) c.defaultLines = n;
     if (const int n = tigetnum("cols"); n > 0) c.defaultColumns = n;
+    if (const int n = tigetnum("colors"); n > 0) c.colourCount = n;
     return c;
 }
 

@@ -12,6 +12,9 @@ public:
     // A type from the database; throws std::runtime_error if it is unknown.
     static Capabilities ofType(const std::string& name);
 
+    // The cursor can be put anywhere: the terminal can show the PC's screen.
+    bool addressable() const { return !cup.empty(); }
+
     std::string cursorTo(int line, int column) const;
     // Colours as setaf and setab make them; both together in one sequence
     // where both are plain SGR sequences.
@@ -43,6 +46,8 @@ public:
     bool lateWrap = false;
     int defaultLines = 24;
     int defaultColumns = 80;
+    // How many colours setaf and setab choose from; 0 where it is not said.
+    int colourCount = 0;
 };
 
 }  // namespace host::terminal

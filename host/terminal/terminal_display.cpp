@@ -73,27 +73,22 @@ TerminalDisplay::Found TerminalDisplay::findTerminal()
     }
     const char* term = std::getenv("TERM");
     if (!term || !*term) throw TerminalUnavailable("TERM is not set; the terminal type is unknown");
-    int colours = 0;
-    if (!usableTerminal(term, colours))
-        throw TerminalUnavailable(std::string("terminal type '") + term + "' cannot show the PC's screen");
+    auto type = terminalTypeFor(term);
+    if (!type) throw TerminalUnavailable(std::string("terminal type '") + term + "' cannot show the PC's screen");
 
     Found found;
     // The terminal's character set is all the display takes from the
     // locale; numbers and dates keep the C locale's forms.
     std::setlocale(LC_CTYPE, "");
     found.unicode = utf8Locale();
-    found.type = terminalTypeFor(term);
+    found.type = std::move(type->name);
+    found.capabilities = std::move(type->capabilities);
     try {
         found.output = std::make_unique<TerminalOutput>();
     } catch (const std::runtime_error& e) {
         throw TerminalUnavailable(e.what());
     }
     ::tcgetattr(STDIN_FILENO, &found.shellModes);
-    try {
-        found.capabilities = Capabilities::ofType(found.type);
-    } catch (const std::runtime_error& e) {
-        throw TerminalUnavailable(e.what());
-    }
     const auto& c = found.capabilities;
     // Without an alternate screen the PC's last screen is cleared, as the
     // PC clears it for its farewell, which then stands at the top.
@@ -133,7 +128,8 @@ TerminalDisplay::TerminalDisplay(Found found)
     mouseinterval(0);
 
     const auto& capabilities = found.capabilities;
-    depth_ = capabilities.setaf.empty() || capabilities.setab.empty() ? ColourDepth::None : depthOf(tigetnum("colors"));
+    depth_ = capabilities.setaf.empty() || capabilities.setab.empty() ? ColourDepth::None
+                                                                      : depthOf(capabilities.colourCount);
     enterText_ = capabilities.smcup + capabilities.smkx + kMouseOn + (decodesSgrMouse() ? kSgrMouseOn : "") + kFocusOn;
     painter_ = std::make_unique<ScreenPainter>(capabilities, unicode_);
     enter();

@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <curses.h>
+#include <stdexcept>
 #include <term.h>
-#include <unistd.h>
 
 namespace host::terminal {
 
@@ -26,22 +26,22 @@ bool announcesTrueColour()
 
 constexpr int kDirectColours = 0x1000000;
 
-}  // namespace
-
-bool usableTerminal(const std::string& name, int& colours)
+std::optional<TerminalType> usable(const std::string& name)
 {
-    int error = 0;
-    if (setupterm(name.c_str(), STDOUT_FILENO, &error) != OK) return false;
-    colours = tigetnum("colors");
-    const bool addressable = valid(tigetstr("cup"));
-    del_curterm(cur_term);
-    return addressable;
+    try {
+        auto capabilities = Capabilities::ofType(name);
+        if (capabilities.addressable()) return TerminalType{name, std::move(capabilities)};
+    } catch (const std::runtime_error&) {
+    }
+    return std::nullopt;
 }
 
-std::string terminalTypeFor(const std::string& term)
+}  // namespace
+
+std::optional<TerminalType> terminalTypeFor(const std::string& term)
 {
-    int colours = 0;
-    if (!announcesTrueColour() || !usableTerminal(term, colours) || colours >= kDirectColours) return term;
+    auto named = usable(term);
+    if (!named || !announcesTrueColour() || named->capabilities.colourCount >= kDirectColours) return named;
     std::string base = term;
     for (const std::string suffix : {"-256color", "-88color", "-16color", "-color"}) {
         if (base.size() > suffix.size() && base.compare(base.size() - suffix.size(), suffix.size(), suffix) == 0) {
@@ -49,8 +49,9 @@ std::string terminalTypeFor(const std::string& term)
             break;
         }
     }
-    if (usableTerminal(base + "-direct", colours) && colours >= kDirectColours) return base + "-direct";
-    return term;
+    auto direct = usable(base + "-direct");
+    if (direct && direct->capabilities.colourCount >= kDirectColours) return direct;
+    return named;
 }
 
 bool decodesSgrMouse() { return capability("XM").find("1006") != std::string::npos || capability("kmous") == "\033[<"; }

@@ -2,15 +2,23 @@
 // What the terminfo database says about a terminal type, asked before
 // ncurses takes the terminal over.
 
+#include <optional>
 #include <string>
+
+#include "host/terminal/capabilities.h"
 
 namespace host::terminal {
 
-// The type exists and can address the cursor; `colours` is its colour count.
-bool usableTerminal(const std::string& name, int& colours);
-// The direct-colour variant of the type when the terminal announces 24-bit
-// colour (COLORTERM truecolor or 24bit) and such a variant is installed.
-std::string terminalTypeFor(const std::string& term);
+struct TerminalType {
+    std::string name;
+    Capabilities capabilities;
+};
+
+// The type `term` names, read once, or its direct-colour variant when the
+// terminal announces 24-bit colour (COLORTERM truecolor or 24bit) and such
+// a variant is installed. Nothing where the type is unknown or cannot
+// address the cursor.
+std::optional<TerminalType> terminalTypeFor(const std::string& term);
 // For the loaded terminal: ncurses decodes mouse reports in SGR form.
 bool decodesSgrMouse();
 
