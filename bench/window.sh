@@ -6,11 +6,11 @@
 # with a blinking word on screen (DOSBox: its blinking cursor), and key to
 # frame through XTest until the X server has the pixels (tavodoc: PgDn and
 # PgUp through a 999-line document; DOSBox: a letter and Backspace at its
-# prompt). The first frame and memory are measured twice: as root, and as
-# an ordinary user with a home of its own (the account nobody), warm: an
-# earlier start has left what the libraries cache there, such as the
-# parsed compose table that libX11 keeps in ~/.compose-cache, where that
-# folder exists, and never for root. The two programs
+# prompt). The first frame and memory are measured three times: as root,
+# and as an ordinary user with a home of its own (the account nobody),
+# warm, once as a new account is made and once with ~/.compose-cache made:
+# libX11 keeps the parsed compose table only in a folder that is there
+# (tavodoc gives it one of its own), and never for root. The two programs
 # take turns, start after start. bench/terminal.sh measures the terminal
 # display. Each figure is the median of RUNS starts. Measures only.
 #
@@ -42,11 +42,12 @@ awk 'BEGIN {
 }' > "$work/pages/TAVO.DOC"
 printf 'Een \033[5;1;33mknipperend\033[0m woord, verder niets dat beweegt.\r\n' > "$work/blink/TAVO.DOC"
 printf '[mixer]\nnosound=true\n' > "$work/dosbox.conf"
-# libX11 keeps the parsed compose table only in a folder that is there.
-mkdir -p "$work/home/.compose-cache"
-chmod 700 "$work/home/.compose-cache"
-chown -R nobody: "$work/home"
-reader=(setpriv --reuid=nobody --regid=nogroup --clear-groups env HOME="$work/home")
+# Two readers: one as a new account is made, and one who has made the
+# folder libX11 keeps its parsed compose table in, which it never makes.
+mkdir -p "$work/reader" "$work/cached/.compose-cache"
+chmod 700 "$work/cached/.compose-cache"
+chown -R nobody: "$work/reader" "$work/cached"
+as_reader() { setpriv --reuid=nobody --regid=nogroup --clear-groups env HOME="$work/$1" XDG_CACHE_HOME= "${@:2}"; }
 
 Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
@@ -60,13 +61,13 @@ dosbox=(dosbox -conf "$work/dosbox.conf")
 peers=(tavodoc)
 command -v dosbox >/dev/null && peers+=(dosbox)
 
-# One start: who (root, reader), program, probe arguments...
+# One start: who (root, reader, cached), program, probe arguments...
 start() {
     local who=$1 name=$2
     shift 2
     local -n command=$name
     local as=()
-    [ "$who" = reader ] && as=("${reader[@]}")
+    [ "$who" != root ] && as=(as_reader "$who")
     (cd "$work/blink" && "${as[@]}" "$probe" "$@" -- "${command[@]}" 2>/dev/null) >> "$work/$who-$name.txt" || true
 }
 
@@ -78,11 +79,13 @@ figures() {
     threads=$(sed -n 's/.*kB, \([0-9]*\) threads.*/\1/p' "$out" | median)
 }
 
-for name in "${peers[@]}"; do : > "$work/root-$name.txt"; : > "$work/reader-$name.txt"; done
-# Warm for the reader: the first start fills its caches and is not counted.
-for name in "${peers[@]}"; do start reader "$name" idle 0; : > "$work/reader-$name.txt"; done
+# Warm for the readers: the first start fills their caches and is not counted.
+for name in "${peers[@]}"; do
+    for who in reader cached; do start $who "$name" idle 0; done
+    for who in root reader cached; do : > "$work/$who-$name.txt"; done
+done
 for _ in $(seq "$runs"); do
-    for name in "${peers[@]}"; do start root "$name" idle 30; start reader "$name" idle 0; done
+    for name in "${peers[@]}"; do start root "$name" idle 30; start reader "$name" idle 0; start cached "$name" idle 0; done
 done
 for name in "${peers[@]}"; do
     figures "$work/root-$name.txt"
@@ -92,6 +95,8 @@ for name in "${peers[@]}"; do
         "blinking screen $cpu % of a core, $switches context switches a second (medians of $runs)"
     figures "$work/reader-$name.txt"
     echo "$name as a reader, warm: first frame $first ms, resident $((rss / 1024)) MB (Pss $((pss / 1024)) MB) (medians of $runs)"
+    figures "$work/cached-$name.txt"
+    echo "$name as a reader with ~/.compose-cache, warm: first frame $first ms, resident $((rss / 1024)) MB (Pss $((pss / 1024)) MB) (medians of $runs)"
 done
 # Key to frame, as root: program, key, key.
 keys() {

@@ -14,6 +14,7 @@
 #include "host/frame/cp437.h"
 #include "host/posix/host_threads.h"
 #include "host/sdl/sdl_part.h"
+#include "host/window/compose_cache.h"
 #include "host/window/renderer_presenter.h"
 #include "host/window/surface_presenter.h"
 #include "host/window/window_geometry.h"
@@ -105,6 +106,7 @@ WindowDisplay::WindowDisplay(const WindowSettings& settings, std::shared_ptr<std
     if (!driverChosen && !set("DISPLAY") && !set("WAYLAND_DISPLAY")) {
         throw WindowUnavailable("no desktop to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)");
     }
+    offerComposeCache();
     // The threads SDL starts for the desktop leave the signals to this one.
     const BlockedSignals blocked;
     sdl_ = std::make_unique<Sdl>();
