@@ -1,7 +1,8 @@
-// The host's sound output as the program uses it, through its module: it
-// rests after a second of silence and comes back for the next tone. SDL's
-// disk driver writes into a FIFO here, so that the output cannot finish
-// opening until the test reads it, and what it wrote is read back.
+// The host's sound output as the program uses it, through its speaker
+// program: it rests after a second of silence and comes back for the next
+// tone. SDL's disk driver writes into a FIFO here, so that the output cannot
+// finish opening until the test reads it, and what it wrote is read back. A
+// stand-in for the speaker lets a test speak for it, record by record.
 
 #include "app/host_sound.h"
 
@@ -10,6 +11,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -22,6 +24,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "app/speaker_children.h"
+#include "app/stand_in_peer.h"
 #include "harness/eventually.h"
 #include "harness/machine_fixture.h"
 #include "host/sound/wav_analysis.h"
@@ -38,26 +42,22 @@ bool soon(const std::function<bool()>& condition)
     return testing_pc::eventually(condition, std::chrono::seconds(30));
 }
 
-// SDL names the thread that feeds a playing device SDLAudioP and a number.
-bool sdlAudioThreadRuns()
-{
-    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
-        std::ifstream comm(task.path() / "comm");
-        std::string name;
-        if (std::getline(comm, name) && name.starts_with("SDLAudio")) return true;
-    }
-    return false;
-}
+std::vector<pid_t> speakers() { return testing_app::speakerChildren(::getpid()); }
 
-bool moduleLoaded()
-{
-    std::ifstream maps("/proc/self/maps");
-    for (std::string line; std::getline(maps, line);)
-        if (line.find("tavodoc-host-audio.so") != std::string::npos) return true;
-    return false;
-}
+// No speaker program, not even one waiting to be reaped.
+bool resting() { return speakers().empty(); }
 
-bool resting() { return !sdlAudioThreadRuns() && !moduleLoaded(); }
+// The one speaker running, once there is one.
+std::optional<pid_t> speakerStarted()
+{
+    std::optional<pid_t> found;
+    soon([&] {
+        const auto now = speakers();
+        if (now.size() == 1) found = now[0];
+        return found.has_value();
+    });
+    return found;
+}
 
 // SDL's disk driver on a FIFO: the output's opening waits until read()
 // lets it; samples() is what it wrote until it closed.
@@ -101,7 +101,6 @@ public:
             done_ = true;
         });
     }
-    bool reading() const { return reader_.joinable(); }
 
     std::vector<std::int16_t> samples()
     {
@@ -124,17 +123,12 @@ struct Output {
     FifoOutput fifo;
     std::optional<app::HostSound> sound{std::in_place};
 
-    // Ends the output while it opens: what it played then.
-    std::vector<std::int16_t> closeWhileOpening()
+    // Ends the output while it opens.
+    void closeWhileOpening()
     {
         fifo.read();
         sound.reset();
-        return fifo.samples();
-    }
-    // However a test ends, the output can open, so that its thread can end.
-    ~Output()
-    {
-        if (sound && !fifo.reading()) fifo.read();
+        fifo.samples();
     }
 };
 
@@ -204,7 +198,7 @@ TEST(HostSound, PlayedOutOpensForTheTonesStillWaiting)
     EXPECT_GE(output.sound->samplesPlayed(), 4800);
 }
 
-TEST(HostSound, WithoutASoundOutputTheTonesGoNowhereAndTheModuleIsLetGo)
+TEST(HostSound, WithoutASoundOutputTheTonesGoNowhereAndNoSpeakerStays)
 {
     ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     testing::internal::CaptureStderr();
@@ -219,8 +213,8 @@ TEST(HostSound, WithoutASoundOutputTheTonesGoNowhereAndTheModuleIsLetGo)
 }
 
 // However the run ends, at rest or while the output opens, the end waits
-// for it no more than a second, a stopped run sounds no more, and a resting
-// output stays at rest.
+// for it no more than a second, a stopped run has its speaker killed at once
+// and sounds no more, and a resting output stays at rest.
 TEST(HostSound, EndsAtRestOrWhileOpening)
 {
     struct Case {
@@ -241,18 +235,17 @@ TEST(HostSound, EndsAtRestOrWhileOpening)
             output.fifo.samples();
         } else {
             output.sound->play(pc::Tone{1200, 0, 500000});
-            // Loaded, and waiting for its sound output to open.
-            ASSERT_TRUE(soon(moduleLoaded));
+            // Started, and waiting for its sound output to open.
+            ASSERT_TRUE(speakerStarted());
         }
+        const auto asked = Clock::now();
         output.sound->end(500000, test.how);
-        if (test.rested) {
+        EXPECT_LT(Clock::now() - asked, 1500ms);
+        if (test.rested || test.how == pc::RunEnd::Stop) {
             EXPECT_TRUE(resting());
             output.sound.reset();
         } else {
-            const auto after = output.closeWhileOpening();
-            if (test.how == pc::RunEnd::Stop) {
-                EXPECT_TRUE(testing_sound::bursts(after).empty());
-            }
+            output.closeWhileOpening();
         }
         EXPECT_TRUE(resting());
     }
