@@ -42,7 +42,7 @@ bool soon(const std::function<bool()>& condition)
     return testing_pc::eventually(condition, std::chrono::seconds(30));
 }
 
-std::vector<pid_t> speakers() { return testing_app::speakerChildren(::getpid()); }
+std::vector<pid_t> speakers() { return testing_app::childrenOf(::getpid()); }
 
 // No speaker program, not even one waiting to be reaped.
 bool resting() { return speakers().empty(); }
@@ -154,7 +154,11 @@ TEST(HostSound, RestsAfterASecondOfSilenceAndComesBackForTheNextTone)
         SCOPED_TRACE(tone.frequency);
         output.fifo.read();
         output.sound->play(tone);
+        const auto speaker = speakerStarted();
+        ASSERT_TRUE(speaker);
         ASSERT_TRUE(opensAndRests(output));
+        // Reaped, not left a zombie.
+        EXPECT_FALSE(testing_app::processExists(*speaker));
         const auto heard = frequencies(output.fifo.samples());
         ASSERT_EQ(heard.size(), 1u);
         EXPECT_NEAR(heard[0], tone.frequency, tone.frequency / 100.0);
@@ -249,6 +253,80 @@ TEST(HostSound, EndsAtRestOrWhileOpening)
         }
         EXPECT_TRUE(resting());
     }
+}
+
+// A speaker that dies once it has played: the viewer reaps it, goes on, and
+// the next tone starts another.
+TEST(HostSound, ASpeakerThatDiesIsStartedAgainForTheNextTone)
+{
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    app::HostSound sound;
+    sound.play(pc::Tone{700, 0, 5000000});
+    ASSERT_TRUE(soon([&] { return sound.samplesPlayed() > 0; }));
+    const auto first = speakerStarted();
+    ASSERT_TRUE(first);
+    ::kill(*first, SIGKILL);
+    ASSERT_TRUE(soon([&] { return !testing_app::processExists(*first); }));
+    const auto before = sound.samplesPlayed();
+    sound.play(pc::Tone{900, 6000000, 6050000});
+    const auto second = speakerStarted();
+    ASSERT_TRUE(second);
+    EXPECT_NE(*second, *first);
+    EXPECT_TRUE(soon([&] { return sound.samplesPlayed() > before; }));
+    sound.end(6050000, pc::RunEnd::Stop);
+    EXPECT_TRUE(resting());
+}
+
+// A speaker that stops reading: the tones never wait for it, it is let go,
+// and the next tone starts another.
+TEST(HostSound, AStuckSpeakerNeverHoldsTheViewerUp)
+{
+    testing_app::StandInPeer peer;
+    app::HostSound sound(TAVODOC_STAND_IN_SPEAKER_PATH);
+    sound.play(pc::Tone{500, 0, 1000});
+    ASSERT_TRUE(peer.accept());
+    peer.say(host::speaker::RecordKind::Opened);
+    const auto stuck = speakerStarted();
+    ASSERT_TRUE(stuck);
+    std::int64_t at = 1000;
+    for (int k = 0; k < 1000000 && testing_app::processExists(*stuck); ++k, at += 10) {
+        const auto asked = Clock::now();
+        sound.play(pc::Tone{500, at, at + 10});
+        ASSERT_LT(Clock::now() - asked, 100ms);
+    }
+    EXPECT_FALSE(testing_app::processExists(*stuck));
+    sound.play(pc::Tone{500, at, at + 10});
+    EXPECT_TRUE(peer.accept());
+}
+
+// A tone handed over while the speaker's offer to rest is on its way is
+// not lost: the offer counts fewer tones than were sent, and is not taken.
+TEST(HostSound, AToneSentWhileARestOfferIsOnItsWayKeepsTheSpeaker)
+{
+    using host::speaker::RecordKind;
+    testing_app::StandInPeer peer;
+    app::HostSound sound(TAVODOC_STAND_IN_SPEAKER_PATH);
+    sound.play(pc::Tone{500, 0, 10000});
+    ASSERT_TRUE(peer.accept());
+    peer.say(RecordKind::Opened);
+    const auto heardTone = [&peer](double frequency) {
+        const auto record = peer.hear();
+        return record && record->kind == RecordKind::Tone && record->frequency == frequency;
+    };
+    ASSERT_TRUE(heardTone(500));
+    sound.play(pc::Tone{600, 2000000, 2010000});
+    ASSERT_TRUE(heardTone(600));
+    // Offered before the second tone came.
+    peer.say(RecordKind::RestOffer, 1, 4800);
+    ASSERT_TRUE(soon([&] { return sound.samplesPlayed() == 4800; }));
+    sound.play(pc::Tone{700, 2010000, 2020000});
+    EXPECT_TRUE(heardTone(700));
+    peer.say(RecordKind::RestOffer, 3, 9600);
+    EXPECT_TRUE(peer.hearsEnd());
+    peer.say(RecordKind::Final, 3, 9600);
+    peer.release();
+    EXPECT_TRUE(soon(resting));
+    EXPECT_EQ(sound.samplesPlayed(), 9600);
 }
 
 }  // namespace

@@ -6,18 +6,13 @@
 
 namespace testing_app {
 
-std::vector<pid_t> speakerChildren(pid_t parent)
+std::vector<pid_t> childrenOf(pid_t parent)
 {
     std::vector<pid_t> found;
     std::error_code error;
     for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(parent) + "/task", error)) {
         std::ifstream children(task.path() / "children");
-        for (pid_t child; children >> child;) {
-            std::ifstream comm("/proc/" + std::to_string(child) + "/comm");
-            std::string name;
-            // The kernel keeps 15 characters of a program's name.
-            if (std::getline(comm, name) && std::string("tavodoc-speaker").starts_with(name)) found.push_back(child);
-        }
+        for (pid_t child; children >> child;) found.push_back(child);
     }
     return found;
 }

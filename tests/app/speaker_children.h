@@ -1,13 +1,14 @@
 #pragma once
-// The speaker programs a process has started and not yet reaped, zombies
-// included, as /proc lists the children of each of its threads.
+// The children a process has started and not yet reaped, zombies included,
+// as /proc lists those of each of its threads: in the tests of the host's
+// sound output, its speaker programs.
 
 #include <sys/types.h>
 #include <vector>
 
 namespace testing_app {
 
-std::vector<pid_t> speakerChildren(pid_t parent);
+std::vector<pid_t> childrenOf(pid_t parent);
 // Whether the process is there at all, unreaped (a zombie) included.
 bool processExists(pid_t pid);
 
