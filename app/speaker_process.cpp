@@ -5,9 +5,13 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/socket.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+// This glibc's header does not declare its functions for C++ itself.
+extern "C" {
+#include <sys/pidfd.h>
+}
 
 extern char** environ;
 
@@ -29,8 +33,8 @@ public:
         sigfillset(&all);
         ::posix_spawnattr_setsigdefault(&attributes_, &all);
         ::posix_spawnattr_setpgroup(&attributes_, 0);
-        ::posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK |
-                                                     POSIX_SPAWN_SETSIGDEF);
+        ::posix_spawnattr_setflags(&attributes_,
+                                   POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     }
     ~SpawnAttributes() { ::posix_spawnattr_destroy(&attributes_); }
     SpawnAttributes(const SpawnAttributes&) = delete;
@@ -81,9 +85,8 @@ SpeakerProcess::SpeakerProcess(const std::filesystem::path& program)
     }
     pid_ = child;
     socket_ = ends[0];
-    // The child is not reaped yet, so the number is still its own. (This
-    // glibc's <sys/pidfd.h> does not declare its functions for C++.)
-    pidFd_ = static_cast<int>(::syscall(SYS_pidfd_open, child, 0));
+    // The child is not reaped yet, so the number is still its own.
+    pidFd_ = ::pidfd_open(child, 0);
     if (pidFd_ < 0) {
         kill();
         reap();

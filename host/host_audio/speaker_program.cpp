@@ -6,9 +6,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <optional>
-#include <csignal>
 #include <poll.h>
 #include <unistd.h>
 

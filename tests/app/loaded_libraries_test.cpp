@@ -35,8 +35,8 @@ TEST_P(LoadedLibraries, AreOnlyThoseOfWhatTheRunUses)
 {
     TempDir dir;
     const auto source = GetParam().make(dir);
-    VtermSession session(SessionOptions{
-        {TAVODOC_PROGRAM_PATH, source}, {{"TERM", "xterm-256color"}}, 25, 80, dir.path()});
+    VtermSession session(
+        SessionOptions{{TAVODOC_PROGRAM_PATH, source}, {{"TERM", "xterm-256color"}}, 25, 80, dir.path()});
     ASSERT_TRUE(session.waitForText("Regelnr:   1/"));
     const auto maps = testing_drives::slurp("/proc/" + std::to_string(session.pid()) + "/maps");
     const auto mapped = [&maps](const char* library) { return maps.find(library) != std::string::npos; };

@@ -61,6 +61,11 @@ message=$(env -u DISPLAY -u WAYLAND_DISPLAY "$program" --display window --speake
   fail "the installed window module does not answer: status $status, '$message'"
 "$program" --display headless --drive "$examples" --lpt1 cups: | grep -qF "Regelnr:   1/" ||
   fail "the installed CUPS module does not open for --lpt1 cups:"
+# With nothing to play, the speaker opens its output and ends: two records,
+# "opened" and "final".
+said=$(SDL_AUDIODRIVER=dummy "$modules/tavodoc-speaker" </dev/null | od -An -tx4 | tr -s ' \n' ' ')
+kinds=$(awk '{ print $1, $9 }' <<<"$said")
+[ "$kinds" = "54564f32 54564f36" ] || fail "the installed speaker program says '$said'"
 
 (cd "$examples" && zip -q "$work/kep.zip" TAVO.DOC TAVO.INH)
 mkfs.fat -C "$work/kep.img" 1440 >/dev/null

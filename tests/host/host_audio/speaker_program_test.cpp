@@ -73,10 +73,11 @@ TEST(SpeakerProgram, PlaysTheWholeTonesThatComeAndEndsAtTheEndOfItsInputOrAtGarb
         // The input stays open: the speaker has to end by itself.
         bool staysOpen;
     };
-    for (const auto& test : {Case{"a tone in pieces", bytesOf(Record::tone(tone)), true, false},
-                             Case{"the input ends mid-record",
-                                  bytesOf(Record::tone(tone)) + bytesOf(Record::tone(tone)).substr(0, 20), false, false},
-                             Case{"garbage after the tone", bytesOf(Record::tone(tone)) + bytesOf(garbage), false, true}}) {
+    for (const auto& test :
+         {Case{"a tone in pieces", bytesOf(Record::tone(tone)), true, false},
+          Case{"the input ends mid-record", bytesOf(Record::tone(tone)) + bytesOf(Record::tone(tone)).substr(0, 20),
+               false, false},
+          Case{"garbage after the tone", bytesOf(Record::tone(tone)) + bytesOf(garbage), false, true}}) {
         SCOPED_TRACE(test.name);
         testing_pc::TempDir dir;
         const auto raw = dir.path() / "output.raw";

@@ -29,8 +29,8 @@ const pc::Tone kSecond{700, 10989, 21978};
 TEST(SpeakerProtocol, ToneRecordsComeWholeHoweverTheReadsCutThem)
 {
     const auto stream = bytesOf(Record::tone(kFirst)) + bytesOf(Record::tone(kSecond));
-    for (const std::size_t piece : {std::size_t{1}, std::size_t{5}, sizeof(Record) - 1, sizeof(Record) + 3,
-                                    stream.size()}) {
+    for (const std::size_t piece :
+         {std::size_t{1}, std::size_t{5}, sizeof(Record) - 1, sizeof(Record) + 3, stream.size()}) {
         SCOPED_TRACE(piece);
         RecordReader reader{RecordKind::Tone};
         std::vector<pc::Tone> tones;
@@ -86,8 +86,8 @@ TEST(SpeakerProtocol, GarbageBreaksTheStreamAndNothingAfterItIsTaken)
         EXPECT_TRUE(reader.take(bytesOf(Record::tone(kSecond))).empty());
     }
     // The viewer's reader: a report with a frequency, or of negative figures.
-    for (const auto& garbage :
-         {bytesOf(reportWithFrequency), bytesOf(Record::report(RecordKind::RestOffer, -1, 0)), bytesOf(Record::tone(kFirst))}) {
+    for (const auto& garbage : {bytesOf(reportWithFrequency), bytesOf(Record::report(RecordKind::RestOffer, -1, 0)),
+                                bytesOf(Record::tone(kFirst))}) {
         RecordReader reader{RecordKind::Opened, RecordKind::RestOffer};
         reader.take(garbage);
         EXPECT_TRUE(reader.broken());
