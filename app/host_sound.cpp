@@ -79,7 +79,6 @@ void HostSound::run()
         if (stopping_) return;
         state_ = State::Starting;
         sent_ = 0;
-        heard_ = false;
         stuck_ = false;
         held.unlock();
         auto speaker = std::make_unique<SpeakerProcess>(program_);
@@ -139,7 +138,7 @@ bool HostSound::talk(std::unique_lock<std::mutex>& held)
         if (ended && got <= 0) break;
     }
     if (talk.noOutput || !talk.opened) return false;
-    return talk.shut || talk.letGo || heard_;
+    return talk.shut || talk.letGo || talk.played;
 }
 
 void HostSound::hear(const Record& record, Talk& talk)
@@ -160,7 +159,7 @@ void HostSound::hear(const Record& record, Talk& talk)
     case RecordKind::Sounding:
     case RecordKind::Final:
         reported_ = record.samples();
-        heard_ = true;
+        talk.played = true;
         return;
     case RecordKind::Tone: return;
     }

@@ -63,6 +63,8 @@ private:
                                            host::speaker::RecordKind::Final};
         bool opened = false;
         bool noOutput = false;
+        // It has said what it played.
+        bool played = false;
         bool letGo = false;
         bool shut = false;
         // The end of its output.
@@ -98,7 +100,6 @@ private:
     // Tones sent to the speaker, and what it last said it played.
     std::int64_t sent_ = 0;
     std::int64_t reported_ = 0;
-    bool heard_ = false;
     std::int64_t playedBefore_ = 0;
     std::vector<Waiting> waiting_;
     // Where the first waiting tone started: machine time then was the
