@@ -62,7 +62,7 @@ void HostSound::end(std::int64_t, pc::RunEnd how)
         playOutNow_ = true;
     }
     poke();
-    changed_.wait_until(held, giveUp, [this] { return !speaker_; });
+    changed_.wait_until(held, giveUp, [this] { return !speaker_ && state_ != State::Starting; });
 }
 
 std::int64_t HostSound::samplesPlayed() const

@@ -122,14 +122,6 @@ private:
 struct Output {
     FifoOutput fifo;
     std::optional<app::HostSound> sound{std::in_place};
-
-    // Ends the output while it opens.
-    void closeWhileOpening()
-    {
-        fifo.read();
-        sound.reset();
-        fifo.samples();
-    }
 };
 
 bool opensAndRests(Output& output)
@@ -245,12 +237,11 @@ TEST(HostSound, EndsAtRestOrWhileOpening)
         const auto asked = Clock::now();
         output.sound->end(500000, test.how);
         EXPECT_LT(Clock::now() - asked, 1500ms);
+        // Played out, a speaker still opening may be left to the output's end.
         if (test.rested || test.how == pc::RunEnd::Stop) {
             EXPECT_TRUE(resting());
-            output.sound.reset();
-        } else {
-            output.closeWhileOpening();
         }
+        output.sound.reset();
         EXPECT_TRUE(resting());
     }
 }
