@@ -1,129 +1,74 @@
 #include "app/host_sound.h"
 
-#include <algorithm>
-#include <dlfcn.h>
+#include <cerrno>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
-#include "app/module_loader.h"
 #include "host/posix/host_threads.h"
 
 namespace app {
 
-namespace {
+using host::speaker::Record;
+using host::speaker::RecordKind;
 
-// The module's entry points, as host/host_audio/host_audio_module.cpp
-// defines them.
-using OpenOutput = pc::ToneSink* (*)();
-using OutputFigure = std::int64_t (*)(const pc::ToneSink*);
-
-// Silence after which the output rests.
-constexpr std::int64_t kRestMicros = 1000000;
-// How often, at most, an open output is looked at for silence.
-constexpr auto kLeastLook = std::chrono::milliseconds(100);
-
-}  // namespace
-
-// The module, loaded for as long as the output opened on it lives; the
-// output goes first, and the module after it with the libraries it loaded.
-class HostSound::Loaded {
-public:
-    // Null where the module or a sound output cannot be opened.
-    static std::unique_ptr<Loaded> open()
-    {
-        void* module = ::dlopen(modulePath("host-audio").c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (module == nullptr) return nullptr;
-        auto loaded = std::unique_ptr<Loaded>(new Loaded(module));
-        const auto openOutput = reinterpret_cast<OpenOutput>(::dlsym(module, "tavodoc_open_host_audio"));
-        loaded->played_ = reinterpret_cast<OutputFigure>(::dlsym(module, "tavodoc_host_audio_samples_played"));
-        loaded->silence_ = reinterpret_cast<OutputFigure>(::dlsym(module, "tavodoc_host_audio_silence"));
-        if (openOutput == nullptr || loaded->played_ == nullptr || loaded->silence_ == nullptr) return nullptr;
-        loaded->output_ = openOutput();
-        if (loaded->output_ == nullptr) return nullptr;
-        return loaded;
-    }
-
-    ~Loaded()
-    {
-        delete output_;
-        ::dlclose(module_);
-    }
-    Loaded(const Loaded&) = delete;
-    Loaded& operator=(const Loaded&) = delete;
-
-    pc::ToneSink& output() { return *output_; }
-    std::int64_t samplesPlayed() const { return played_(output_); }
-    std::int64_t silenceMicros() const { return silence_(output_); }
-
-private:
-    explicit Loaded(void* module)
-        : module_(module)
-    {
-    }
-
-    void* module_;
-    pc::ToneSink* output_ = nullptr;
-    OutputFigure played_ = nullptr;
-    OutputFigure silence_ = nullptr;
-};
-
-HostSound::HostSound() = default;
+HostSound::HostSound(std::filesystem::path speaker)
+    : program_(std::move(speaker))
+{
+    if (::pipe2(pokes_, O_CLOEXEC | O_NONBLOCK) != 0) pokes_[0] = pokes_[1] = -1;
+}
 
 HostSound::~HostSound()
 {
     {
         const std::scoped_lock held(lock_);
         stopping_ = true;
+        poke();
     }
     wake_.notify_all();
     if (worker_.joinable()) worker_.join();
+    for (const int end : pokes_)
+        if (end >= 0) ::close(end);
 }
 
 void HostSound::play(const pc::Tone& tone)
 {
     const std::scoped_lock held(lock_);
-    if (state_ == State::Open) {
-        loaded_->output().play(tone);
-        return;
-    }
     if (state_ == State::Missing || ended_) return;
-    if (waiting_.empty()) {
-        askedAt_ = Clock::now();
-        askedMicros_ = tone.startMicros;
+    if (state_ == State::Open) {
+        if (send(tone)) return;
+        // Gone or stuck: the worker lets it go, and the tone waits for the
+        // next speaker.
+        state_ = State::Leaving;
+        stuck_ = true;
+        poke();
     }
-    waiting_.push_back(Waiting{tone, askedAt_ + std::chrono::microseconds(tone.endMicros - askedMicros_)});
+    wait(tone);
     if (!worker_.joinable()) worker_ = host::startHostThread([this] { run(); });
     wake_.notify_one();
 }
 
-void HostSound::end(std::int64_t micros, pc::RunEnd how)
+void HostSound::end(std::int64_t, pc::RunEnd how)
 {
     std::unique_lock held(lock_);
     ended_ = true;
-    wake_.notify_all();
     const auto giveUp = Clock::now() + std::chrono::seconds(1);
     if (how == pc::RunEnd::Stop) {
         waiting_.clear();
-        if (state_ == State::Open) loaded_->output().end(micros, how);
+        silenceNow_ = true;
     } else {
         changed_.wait_until(held, giveUp, [this] { return waiting_.empty() || state_ == State::Missing; });
-        // Once the run has ended the worker leaves an open output open.
-        while (state_ == State::Open && loaded_->silenceMicros() < 0 && Clock::now() < giveUp) {
-            held.unlock();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            held.lock();
-        }
+        playOutNow_ = true;
     }
-    // The window stops its own part of SDL once the run has ended, and SDL
-    // starts and stops its parts without a lock: an opening or closing the
-    // worker is in is let finish first, within the same second (an output
-    // that hangs in opening is not waited for longer). After the end the
-    // worker closes nothing until the output goes.
-    changed_.wait_until(held, giveUp, [this] { return state_ != State::Opening && state_ != State::Closing; });
+    poke();
+    changed_.wait_until(held, giveUp, [this] { return !speaker_ && state_ != State::Starting; });
 }
 
 std::int64_t HostSound::samplesPlayed() const
 {
     const std::scoped_lock held(lock_);
-    return playedBefore_ + (loaded_ ? loaded_->samplesPlayed() : 0);
+    return playedBefore_ + reported_;
 }
 
 void HostSound::run()
@@ -132,37 +77,117 @@ void HostSound::run()
     while (true) {
         wake_.wait(held, [this] { return stopping_ || !waiting_.empty(); });
         if (stopping_) return;
-        state_ = State::Opening;
+        state_ = State::Starting;
+        sent_ = 0;
+        stuck_ = false;
         held.unlock();
-        auto loaded = Loaded::open();
+        auto speaker = std::make_unique<SpeakerProcess>(program_);
         held.lock();
-        if (!loaded) {
+        const bool started = speaker->running();
+        speaker_ = std::move(speaker);
+        const bool again = started && talk(held);
+        state_ = State::Leaving;
+        held.unlock();
+        speaker_->reap();
+        held.lock();
+        playedBefore_ += reported_;
+        reported_ = 0;
+        speaker_.reset();
+        if (!again) {
             state_ = State::Missing;
             waiting_.clear();
             changed_.notify_all();
             return;
         }
-        loaded_ = std::move(loaded);
-        handOverWaiting();
-        state_ = State::Open;
-        changed_.notify_all();
-        // Once the run has ended, the output stays as the end left it.
-        while (!stopping_ && (ended_ || loaded_->silenceMicros() < kRestMicros)) {
-            if (ended_) {
-                wake_.wait(held, [this] { return stopping_; });
-            } else {
-                wake_.wait_for(held, untilRest(), [this] { return stopping_ || ended_; });
-            }
-        }
-        state_ = State::Closing;
-        playedBefore_ += loaded_->samplesPlayed();
-        auto closing = std::move(loaded_);
-        held.unlock();
-        closing.reset();
-        held.lock();
         state_ = State::Closed;
         changed_.notify_all();
     }
+}
+
+// Listens to the speaker until it has ended; false where it could not
+// play (no sound output, or gone before it had played anything).
+bool HostSound::talk(std::unique_lock<std::mutex>& held)
+{
+    Talk talk;
+    while (true) {
+        if ((stopping_ || silenceNow_ || stuck_ || talk.reader.broken()) && !talk.letGo) {
+            speaker_->kill();
+            talk.letGo = true;
+            state_ = State::Leaving;
+        }
+        if (playOutNow_ && state_ == State::Open) shutDown(talk);
+        pollfd ready[] = {{talk.heardEnd ? -1 : speaker_->socket(), POLLIN, 0},
+                          {speaker_->endedFd(), POLLIN, 0},
+                          {pokes_[0], POLLIN, 0}};
+        held.unlock();
+        ::poll(ready, 3, -1);
+        drainPokes();
+        // What it said before it ended is still read.
+        const bool ended = ready[1].revents != 0;
+        char bytes[512];
+        ssize_t got = -1;
+        int error = EAGAIN;
+        if (ready[0].revents != 0 || (ended && !talk.heardEnd)) {
+            got = ::recv(speaker_->socket(), bytes, sizeof bytes, MSG_DONTWAIT);
+            error = errno;
+        }
+        held.lock();
+        if (got == 0 || (got < 0 && error != EAGAIN && error != EINTR)) talk.heardEnd = true;
+        if (got > 0)
+            for (const auto& record : talk.reader.take({bytes, static_cast<std::size_t>(got)})) hear(record, talk);
+        if (ended && got <= 0) break;
+    }
+    if (talk.noOutput || !talk.opened) return false;
+    return talk.shut || talk.letGo || talk.played;
+}
+
+void HostSound::hear(const Record& record, Talk& talk)
+{
+    switch (record.kind) {
+    case RecordKind::Opened:
+        if (state_ != State::Starting) return;
+        talk.opened = true;
+        state_ = State::Open;
+        handOverWaiting();
+        changed_.notify_all();
+        return;
+    case RecordKind::NoOutput: talk.noOutput = true; return;
+    case RecordKind::RestOffer:
+        // Taken only when no tone was sent after the ones it counts.
+        if (state_ == State::Open && record.tones() == sent_) shutDown(talk);
+        [[fallthrough]];
+    case RecordKind::Sounding:
+    case RecordKind::Final:
+        reported_ = record.samples();
+        talk.played = true;
+        return;
+    case RecordKind::Tone: return;
+    }
+}
+
+// The speaker reads the end of its input: it plays out what it has and ends.
+void HostSound::shutDown(Talk& talk)
+{
+    if (talk.shut) return;
+    speaker_->shutDown();
+    talk.shut = true;
+    state_ = State::Leaving;
+}
+
+void HostSound::wait(const pc::Tone& tone)
+{
+    if (waiting_.empty()) {
+        askedAt_ = Clock::now();
+        askedMicros_ = tone.startMicros;
+    }
+    waiting_.push_back(Waiting{tone, askedAt_ + std::chrono::microseconds(tone.endMicros - askedMicros_)});
+}
+
+bool HostSound::send(const pc::Tone& tone)
+{
+    if (!speaker_->send(Record::tone(tone))) return false;
+    ++sent_;
+    return true;
 }
 
 // The tones that would have ended by now are dropped; the rest play from
@@ -170,15 +195,25 @@ void HostSound::run()
 void HostSound::handOverWaiting()
 {
     const auto now = Clock::now();
-    for (const auto& waiting : waiting_)
-        if (waiting.ends > now) loaded_->output().play(waiting.tone);
+    for (const auto& waiting : waiting_) {
+        if (waiting.ends > now && !send(waiting.tone)) {
+            stuck_ = true;
+            break;
+        }
+    }
     waiting_.clear();
 }
 
-HostSound::Clock::duration HostSound::untilRest() const
+void HostSound::poke() const
 {
-    const auto rest = std::chrono::microseconds(kRestMicros - loaded_->silenceMicros());
-    return std::clamp<Clock::duration>(rest, kLeastLook, std::chrono::microseconds(kRestMicros));
+    const char byte = 1;
+    [[maybe_unused]] auto written = ::write(pokes_[1], &byte, 1);
+}
+
+void HostSound::drainPokes() const
+{
+    char bytes[64];
+    while (::read(pokes_[0], bytes, sizeof bytes) > 0) {}
 }
 
 }  // namespace app

@@ -21,11 +21,8 @@ ModuleMissing missing(std::string_view option, const std::string& why)
     return ModuleMissing(std::string(option) + " needs a part of the program that cannot be opened: " + why);
 }
 
-}  // namespace
-
-std::filesystem::path modulePath(std::string_view name)
+std::filesystem::path partPath(const std::string& file)
 {
-    const std::string file = "tavodoc-" + std::string(name) + ".so";
     const auto folder = programFolder();
     const auto built = folder / "modules" / file;
     std::error_code error;
@@ -33,11 +30,16 @@ std::filesystem::path modulePath(std::string_view name)
     return (folder / TAVODOC_INSTALLED_MODULES / file).lexically_normal();
 }
 
-void requireModule(std::string_view name, std::string_view option)
+}  // namespace
+
+std::filesystem::path modulePath(std::string_view name) { return partPath("tavodoc-" + std::string(name) + ".so"); }
+
+std::filesystem::path helperPath(std::string_view name) { return partPath("tavodoc-" + std::string(name)); }
+
+void requirePart(const std::filesystem::path& part, std::string_view option)
 {
-    const auto path = modulePath(name);
     std::error_code error;
-    if (!std::filesystem::exists(path, error)) throw missing(option, path.string() + " is not there");
+    if (!std::filesystem::exists(part, error)) throw missing(option, part.string() + " is not there");
 }
 
 void* moduleEntry(std::string_view name, const char* symbol, std::string_view option)

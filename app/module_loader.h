@@ -1,9 +1,10 @@
 #pragma once
 // The parts of the program opened when first needed, so that a run does not
-// load the libraries of a part it does not use: the window, the host's sound
-// output, CUPS, archives. Each is a shared object, found from where the program itself
-// is: in the modules folder beside it (a build) or in the program's library
-// folder (an installation).
+// load the libraries of a part it does not use: the window, CUPS and
+// archives are shared objects; the host's sound output is a helper program
+// of its own. Each is found from where the program itself is: in the
+// modules folder beside it (a build) or in the program's library folder (an
+// installation).
 
 #include <filesystem>
 #include <stdexcept>
@@ -22,8 +23,13 @@ public:
 // Where the module named `name` (tavodoc-NAME.so) is, or would be installed.
 std::filesystem::path modulePath(std::string_view name);
 
-// Throws ModuleMissing, naming `option`, when the module's file is not there.
-void requireModule(std::string_view name, std::string_view option);
+// Where the helper program named `name` (tavodoc-NAME) is, or would be
+// installed.
+std::filesystem::path helperPath(std::string_view name);
+
+// Throws ModuleMissing, naming `option`, when the part's file (a module or a
+// helper program) is not there.
+void requirePart(const std::filesystem::path& part, std::string_view option);
 
 // Opens the module the first time and gives its entry point `symbol`;
 // throws ModuleMissing, naming `option`, when it cannot.

@@ -9,8 +9,9 @@ SpeakerOutput::SpeakerOutput(const Options& options, bool realTime)
     : options_(options),
       realTime_(realTime)
 {
-    // A missing module is said before the display takes the screen over.
-    if (options_.speaker == SpeakerKind::Auto && realTime_) requireModule("host-audio", "--speaker auto");
+    // A missing speaker program is said before the display takes the screen
+    // over.
+    if (options_.speaker == SpeakerKind::Auto && realTime_) requirePart(helperPath("speaker"), "--speaker auto");
 }
 
 void SpeakerOutput::open()

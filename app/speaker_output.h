@@ -22,8 +22,8 @@ class SpeakerOutput {
 public:
     // `realTime`: the display keeps the host's time, so the tones can be
     // heard as they play; otherwise "auto" is silent. Throws ModuleMissing
-    // when "auto" would play on the host's sound output and its module is
-    // not installed.
+    // when "auto" would play on the host's sound output and its speaker
+    // program is not installed.
     SpeakerOutput(const Options& options, bool realTime);
 
     // Opens the output. Throws host::sound::WavFileError.

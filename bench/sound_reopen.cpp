@@ -1,10 +1,11 @@
 // How long a tone waits for the host's sound output: from the moment the
-// tone is asked for to the moment the output writes its first samples (the
-// first buffer the output fills after it), for SDL's dummy and disk drivers
-// standing in for a sound card. Twenty tones each after a pause of half a
-// second, while the output stays open, and twenty after a second and a
-// half, after which it has rested and has to come back for every tone.
-// Prints the median and spread. Measures only; asserts nothing.
+// tone is asked for to the moment the speaker program says the output has
+// written its first samples (the first buffer it fills after the tone), for
+// SDL's dummy and disk drivers standing in for a sound card. Twenty tones
+// each after a pause of half a second, while the speaker stays, and twenty
+// after a second and a half, after which it has ended and a new one has to
+// be started for every tone. Prints the median and spread. Measures only;
+// asserts nothing.
 //
 //   build/bench/tavodoc_bench_sound_reopen
 
@@ -31,7 +32,7 @@ void measure(const char* driver, double pause)
     std::vector<double> waits;
     {
         app::HostSound sound;
-        // The first tone loads the output; the measured ones come after.
+        // The first tone starts the speaker; the measured ones come after.
         sound.play(pc::Tone{440, 0, 1000});
         std::int64_t machine = 0;
         for (int k = 0; k < 20; ++k) {

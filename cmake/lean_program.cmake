@@ -1,8 +1,9 @@
-# The program carries only the code it uses: the parts of the C++ library it
+# A program carries only the code it uses: the parts of the C++ library it
 # needs (-static-libstdc++) instead of loading and relocating all of
 # libstdc++ at every start, and none of the functions nothing calls
-# (--gc-sections over the sections every object is compiled with). Most of a
-# terminal run's start-up and memory went there. The modules keep the shared
+# (--gc-sections over the sections every object is compiled with): the
+# viewer, whose terminal start and memory went mostly there, and the speaker
+# program, started again at a tone after silence. The modules keep the shared
 # C++ library, which they load when they are opened; the unwinder stays shared
 # (libgcc_s), so exceptions cross between the two.
 include_guard(GLOBAL)

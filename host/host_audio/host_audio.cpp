@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -21,6 +22,9 @@ constexpr Uint16 kBufferSamples = 512;
 // A tone after a pause starts at most this far ahead of what is being
 // written, however the two clocks have drifted.
 constexpr std::int64_t kMostLead = kSampleRate / 100;
+// How long the first buffer waits for the tones the output was opened for:
+// written without them, it would hold them back a whole buffer.
+constexpr auto kFirstToneWait = std::chrono::milliseconds(20);
 
 }  // namespace
 
@@ -30,6 +34,7 @@ struct HostAudio::Output {
     std::unique_ptr<sdl::SdlPart> audio = std::make_unique<sdl::SdlPart>(sdl::Part::Audio);
     SDL_AudioDeviceID device = 0;
     std::mutex mutex;
+    std::condition_variable tonesArrived;
     std::vector<pc::Tone> arrived;
     std::atomic<std::int64_t> played{0};
     // Where the last tone placed ends, in samples of the output.
@@ -71,7 +76,9 @@ void HostAudio::Output::fill(void* self, Uint8* stream, int bytes)
     {
         // Placed while held, so that a tone is always either waiting or
         // counted in where the placed tones end.
-        std::lock_guard lock(output.mutex);
+        std::unique_lock lock(output.mutex);
+        if (output.played == 0)
+            output.tonesArrived.wait_for(lock, kFirstToneWait, [&output] { return !output.arrived.empty(); });
         for (const auto& tone : output.arrived) output.place(tone);
         output.arrived.clear();
     }
@@ -113,8 +120,11 @@ bool HostAudio::playing() const { return output_->device != 0; }
 void HostAudio::play(const pc::Tone& tone)
 {
     if (!playing()) return;
-    std::lock_guard lock(output_->mutex);
-    output_->arrived.push_back(tone);
+    {
+        std::lock_guard lock(output_->mutex);
+        output_->arrived.push_back(tone);
+    }
+    output_->tonesArrived.notify_one();
 }
 
 std::int64_t HostAudio::samplesPlayed() const { return output_->played; }

@@ -1,8 +1,9 @@
 #pragma once
 // The speaker on the host's sound output, through SDL2's audio: the tones
 // play as they come, a few milliseconds behind the screen, one after another
-// without gaps where the PC played them so. Where the host has no sound
-// output the tones go nowhere, without a word.
+// without gaps where the PC played them so. It is opened for tones about to
+// come: its first buffer waits a moment for them. Where the host has no
+// sound output the tones go nowhere, without a word.
 
 #include <cstdint>
 #include <memory>

@@ -1,7 +1,8 @@
-// The host's sound output as the program uses it, through its module: it
-// rests after a second of silence and comes back for the next tone. SDL's
-// disk driver writes into a FIFO here, so that the output cannot finish
-// opening until the test reads it, and what it wrote is read back.
+// The host's sound output as the program uses it, through its speaker
+// program: it rests after a second of silence and comes back for the next
+// tone. SDL's disk driver writes into a FIFO here, so that the output cannot
+// finish opening until the test reads it, and what it wrote is read back. A
+// stand-in for the speaker lets a test speak for it, record by record.
 
 #include "app/host_sound.h"
 
@@ -9,6 +10,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -22,6 +24,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "app/speaker_children.h"
+#include "app/stand_in_peer.h"
 #include "harness/eventually.h"
 #include "harness/machine_fixture.h"
 #include "host/sound/wav_analysis.h"
@@ -38,26 +42,22 @@ bool soon(const std::function<bool()>& condition)
     return testing_pc::eventually(condition, std::chrono::seconds(30));
 }
 
-// SDL names the thread that feeds a playing device SDLAudioP and a number.
-bool sdlAudioThreadRuns()
-{
-    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
-        std::ifstream comm(task.path() / "comm");
-        std::string name;
-        if (std::getline(comm, name) && name.starts_with("SDLAudio")) return true;
-    }
-    return false;
-}
+std::vector<pid_t> speakers() { return testing_app::childrenOf(::getpid()); }
 
-bool moduleLoaded()
-{
-    std::ifstream maps("/proc/self/maps");
-    for (std::string line; std::getline(maps, line);)
-        if (line.find("tavodoc-host-audio.so") != std::string::npos) return true;
-    return false;
-}
+// No speaker program, not even one waiting to be reaped.
+bool resting() { return speakers().empty(); }
 
-bool resting() { return !sdlAudioThreadRuns() && !moduleLoaded(); }
+// The one speaker running, once there is one.
+std::optional<pid_t> speakerStarted()
+{
+    std::optional<pid_t> found;
+    soon([&] {
+        const auto now = speakers();
+        if (now.size() == 1) found = now[0];
+        return found.has_value();
+    });
+    return found;
+}
 
 // SDL's disk driver on a FIFO: the output's opening waits until read()
 // lets it; samples() is what it wrote until it closed.
@@ -101,7 +101,6 @@ public:
             done_ = true;
         });
     }
-    bool reading() const { return reader_.joinable(); }
 
     std::vector<std::int16_t> samples()
     {
@@ -123,19 +122,6 @@ private:
 struct Output {
     FifoOutput fifo;
     std::optional<app::HostSound> sound{std::in_place};
-
-    // Ends the output while it opens: what it played then.
-    std::vector<std::int16_t> closeWhileOpening()
-    {
-        fifo.read();
-        sound.reset();
-        return fifo.samples();
-    }
-    // However a test ends, the output can open, so that its thread can end.
-    ~Output()
-    {
-        if (sound && !fifo.reading()) fifo.read();
-    }
 };
 
 bool opensAndRests(Output& output)
@@ -160,7 +146,11 @@ TEST(HostSound, RestsAfterASecondOfSilenceAndComesBackForTheNextTone)
         SCOPED_TRACE(tone.frequency);
         output.fifo.read();
         output.sound->play(tone);
+        const auto speaker = speakerStarted();
+        ASSERT_TRUE(speaker);
         ASSERT_TRUE(opensAndRests(output));
+        // Reaped, not left a zombie.
+        EXPECT_FALSE(testing_app::processExists(*speaker));
         const auto heard = frequencies(output.fifo.samples());
         ASSERT_EQ(heard.size(), 1u);
         EXPECT_NEAR(heard[0], tone.frequency, tone.frequency / 100.0);
@@ -204,7 +194,7 @@ TEST(HostSound, PlayedOutOpensForTheTonesStillWaiting)
     EXPECT_GE(output.sound->samplesPlayed(), 4800);
 }
 
-TEST(HostSound, WithoutASoundOutputTheTonesGoNowhereAndTheModuleIsLetGo)
+TEST(HostSound, WithoutASoundOutputTheTonesGoNowhereAndNoSpeakerStays)
 {
     ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     testing::internal::CaptureStderr();
@@ -219,8 +209,8 @@ TEST(HostSound, WithoutASoundOutputTheTonesGoNowhereAndTheModuleIsLetGo)
 }
 
 // However the run ends, at rest or while the output opens, the end waits
-// for it no more than a second, a stopped run sounds no more, and a resting
-// output stays at rest.
+// for it no more than a second, a stopped run has its speaker killed at once
+// and sounds no more, and a resting output stays at rest.
 TEST(HostSound, EndsAtRestOrWhileOpening)
 {
     struct Case {
@@ -241,21 +231,93 @@ TEST(HostSound, EndsAtRestOrWhileOpening)
             output.fifo.samples();
         } else {
             output.sound->play(pc::Tone{1200, 0, 500000});
-            // Loaded, and waiting for its sound output to open.
-            ASSERT_TRUE(soon(moduleLoaded));
+            // Started, and waiting for its sound output to open.
+            ASSERT_TRUE(speakerStarted());
         }
+        const auto asked = Clock::now();
         output.sound->end(500000, test.how);
-        if (test.rested) {
+        EXPECT_LT(Clock::now() - asked, 1500ms);
+        // Played out, a speaker still opening may be left to the output's end.
+        if (test.rested || test.how == pc::RunEnd::Stop) {
             EXPECT_TRUE(resting());
-            output.sound.reset();
-        } else {
-            const auto after = output.closeWhileOpening();
-            if (test.how == pc::RunEnd::Stop) {
-                EXPECT_TRUE(testing_sound::bursts(after).empty());
-            }
         }
+        output.sound.reset();
         EXPECT_TRUE(resting());
     }
+}
+
+// A speaker that dies once it has played: the viewer reaps it, goes on, and
+// the next tone starts another.
+TEST(HostSound, ASpeakerThatDiesIsStartedAgainForTheNextTone)
+{
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    app::HostSound sound;
+    sound.play(pc::Tone{700, 0, 5000000});
+    ASSERT_TRUE(soon([&] { return sound.samplesPlayed() > 0; }));
+    const auto first = speakerStarted();
+    ASSERT_TRUE(first);
+    ::kill(*first, SIGKILL);
+    ASSERT_TRUE(soon([&] { return !testing_app::processExists(*first); }));
+    const auto before = sound.samplesPlayed();
+    sound.play(pc::Tone{900, 6000000, 6050000});
+    const auto second = speakerStarted();
+    ASSERT_TRUE(second);
+    EXPECT_NE(*second, *first);
+    EXPECT_TRUE(soon([&] { return sound.samplesPlayed() > before; }));
+    sound.end(6050000, pc::RunEnd::Stop);
+    EXPECT_TRUE(resting());
+}
+
+// A speaker that stops reading: the tones never wait for it, it is let go,
+// and the next tone starts another.
+TEST(HostSound, AStuckSpeakerNeverHoldsTheViewerUp)
+{
+    testing_app::StandInPeer peer;
+    app::HostSound sound(TAVODOC_STAND_IN_SPEAKER_PATH);
+    sound.play(pc::Tone{500, 0, 1000});
+    ASSERT_TRUE(peer.accept());
+    peer.say(host::speaker::RecordKind::Opened);
+    const auto stuck = speakerStarted();
+    ASSERT_TRUE(stuck);
+    std::int64_t at = 1000;
+    for (int k = 0; k < 1000000 && testing_app::processExists(*stuck); ++k, at += 10) {
+        const auto asked = Clock::now();
+        sound.play(pc::Tone{500, at, at + 10});
+        ASSERT_LT(Clock::now() - asked, 100ms);
+    }
+    EXPECT_FALSE(testing_app::processExists(*stuck));
+    sound.play(pc::Tone{500, at, at + 10});
+    EXPECT_TRUE(peer.accept());
+}
+
+// A tone handed over while the speaker's offer to rest is on its way is
+// not lost: the offer counts fewer tones than were sent, and is not taken.
+TEST(HostSound, AToneSentWhileARestOfferIsOnItsWayKeepsTheSpeaker)
+{
+    using host::speaker::RecordKind;
+    testing_app::StandInPeer peer;
+    app::HostSound sound(TAVODOC_STAND_IN_SPEAKER_PATH);
+    sound.play(pc::Tone{500, 0, 10000});
+    ASSERT_TRUE(peer.accept());
+    peer.say(RecordKind::Opened);
+    const auto heardTone = [&peer](double frequency) {
+        const auto record = peer.hear();
+        return record && record->kind == RecordKind::Tone && record->frequency == frequency;
+    };
+    ASSERT_TRUE(heardTone(500));
+    sound.play(pc::Tone{600, 2000000, 2010000});
+    ASSERT_TRUE(heardTone(600));
+    // Offered before the second tone came.
+    peer.say(RecordKind::RestOffer, 1, 4800);
+    ASSERT_TRUE(soon([&] { return sound.samplesPlayed() == 4800; }));
+    sound.play(pc::Tone{700, 2010000, 2020000});
+    EXPECT_TRUE(heardTone(700));
+    peer.say(RecordKind::RestOffer, 3, 9600);
+    EXPECT_TRUE(peer.hearsEnd());
+    peer.say(RecordKind::Final, 3, 9600);
+    peer.release();
+    EXPECT_TRUE(soon(resting));
+    EXPECT_EQ(sound.samplesPlayed(), 9600);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The libraries the program in a terminal has mapped once it shows the
-// document: none of the window's or the host sound's (SDL) with the
-// speaker off, and libarchive only for a source that is an archive or a
-// CD image, opened as a module then.
+// document, with its default options: none of the window's or the host
+// sound's (SDL, a sound server's), and libarchive only for a source that is
+// an archive or a CD image, opened as a module then.
 
 #include <gtest/gtest.h>
 
@@ -35,12 +35,13 @@ TEST_P(LoadedLibraries, AreOnlyThoseOfWhatTheRunUses)
 {
     TempDir dir;
     const auto source = GetParam().make(dir);
-    VtermSession session(SessionOptions{
-        {TAVODOC_PROGRAM_PATH, "--speaker", "off", source}, {{"TERM", "xterm-256color"}}, 25, 80, dir.path()});
+    VtermSession session(
+        SessionOptions{{TAVODOC_PROGRAM_PATH, source}, {{"TERM", "xterm-256color"}}, 25, 80, dir.path()});
     ASSERT_TRUE(session.waitForText("Regelnr:   1/"));
     const auto maps = testing_drives::slurp("/proc/" + std::to_string(session.pid()) + "/maps");
     const auto mapped = [&maps](const char* library) { return maps.find(library) != std::string::npos; };
     EXPECT_FALSE(mapped("libSDL2"));
+    EXPECT_FALSE(mapped("libpulse"));
     EXPECT_EQ(mapped("/tavodoc-archives.so"), GetParam().archiveReader);
     EXPECT_EQ(mapped("/libarchive.so"), GetParam().archiveReader);
 }

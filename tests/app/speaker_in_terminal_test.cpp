@@ -1,6 +1,7 @@
 // The speaker with the terminal display: recorded to a WAV file, and on the
 // host's sound output, whose libraries print nothing on the reader's screen
-// while it opens (or fails to, with no sound card).
+// while it opens (or fails to, with no sound card) and are never loaded by
+// the viewer itself: a speaker program of its own plays the sound.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <string>
 #include <sys/wait.h>
 
+#include "app/speaker_children.h"
 #include "harness/machine_fixture.h"
 #include "host/sound/wav_analysis.h"
 #include "host/terminal/vterm_session.h"
@@ -74,17 +76,18 @@ TEST(SpeakerInTerminal, HostSoundLeavesTheScreenToThePc)
     for (int row = 1; row < 25; ++row) EXPECT_EQ(session.rowText(row), "") << row;
 }
 
-bool mapsSdl(pid_t pid)
+bool mapsSoundLibraries(pid_t pid)
 {
     std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
     for (std::string line; std::getline(maps, line);)
-        if (line.find("libSDL2") != std::string::npos) return true;
+        if (line.find("libSDL2") != std::string::npos || line.find("libpulse") != std::string::npos) return true;
     return false;
 }
 
-// A viewer at rest after a window's sweep holds no more of SDL than one
-// whose speaker is off, and loads it again for the next sweep.
-TEST(SpeakerInTerminal, HostSoundLetsSdlGoAtRestAndLoadsItForTheNextSweep)
+// A window's sweep starts a speaker program, which ends a second or so
+// after it, and the next sweep starts another; the viewer never maps SDL or
+// a sound server's libraries.
+TEST(SpeakerInTerminal, HostSoundStartsASpeakerForEachSweepAndLetsItGoAtRest)
 {
     testing_pc::TempDir dir;
     std::filesystem::copy_file(std::filesystem::path(TAVODOC_EXAMPLES_DIR) / "TAVO.DOC", dir.path() / "TAVO.DOC");
@@ -94,12 +97,17 @@ TEST(SpeakerInTerminal, HostSoundLetsSdlGoAtRestAndLoadsItForTheNextSweep)
                                         80,
                                         dir.path()});
     ASSERT_TRUE(session.waitForText("Regelnr:   1/237"));
-    EXPECT_FALSE(mapsSdl(session.pid()));
+    const auto speakers = [&session] { return testing_app::childrenOf(session.pid()); };
+    EXPECT_TRUE(speakers().empty());
+    std::vector<pid_t> seen;
     for (const auto key : {static_cast<VTermKey>(VTERM_KEY_FUNCTION(1)), VTERM_KEY_ESCAPE}) {
         session.key(key);
-        ASSERT_TRUE(session.waitFor([&session] { return mapsSdl(session.pid()); }));
-        ASSERT_TRUE(session.waitFor([&session] { return !mapsSdl(session.pid()); }));
+        ASSERT_TRUE(session.waitFor([&] { return speakers().size() == 1; }));
+        seen.push_back(speakers()[0]);
+        ASSERT_TRUE(session.waitFor([&] { return speakers().empty(); }));
+        EXPECT_FALSE(mapsSoundLibraries(session.pid()));
     }
+    EXPECT_NE(seen[0], seen[1]);
     leaveTheViewer(session);
 }
 

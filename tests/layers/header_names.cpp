@@ -109,7 +109,8 @@ constexpr std::string_view standardCpp[]{
 };
 
 // C17's headers, POSIX.1-2017's, <sys/ioctl.h>, where a terminal's size is
-// read, and <malloc.h>, through which a shrunken window gives its memory back.
+// read, <malloc.h>, through which a shrunken window gives its memory back,
+// and <sys/pidfd.h>, through which the viewer sees its speaker program end.
 constexpr std::string_view system[]{
     "aio.h",       "arpa/inet.h",  "assert.h",      "complex.h",     "cpio.h",         "ctype.h",      "dirent.h",
     "dlfcn.h",     "errno.h",      "fcntl.h",       "fenv.h",        "float.h",        "fmtmsg.h",     "fnmatch.h",
@@ -123,7 +124,7 @@ constexpr std::string_view system[]{
     "sys/shm.h",   "sys/socket.h", "sys/stat.h",    "sys/statvfs.h", "sys/time.h",     "sys/times.h",  "sys/types.h",
     "sys/uio.h",   "sys/un.h",     "sys/utsname.h", "sys/wait.h",    "syslog.h",       "tar.h",        "termios.h",
     "tgmath.h",    "threads.h",    "time.h",        "uchar.h",       "ulimit.h",       "unistd.h",     "utime.h",
-    "utmpx.h",     "wchar.h",      "wctype.h",      "wordexp.h",
+    "utmpx.h",     "wchar.h",      "wctype.h",      "wordexp.h",     "sys/pidfd.h",
 };
 
 }  // namespace

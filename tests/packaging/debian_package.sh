@@ -17,10 +17,11 @@ debs=("$work"/*.deb)
 [ ${#debs[@]} -eq 1 ] || fail "cpack made ${#debs[@]} packages: ${debs[*]}"
 deb=${debs[0]}
 
-# Depends: console-data and the packages of the libraries the program and
-# its modules link, each with the least version its symbols need.
+# Depends: console-data and the packages of the libraries the program, its
+# modules and its speaker program link, each with the least version its
+# symbols need.
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
-modules=("$build"/modules/tavodoc-*.so)
+modules=("$build"/modules/tavodoc-*)
 expected=$({
   echo console-data
   readelf -d "$program" "${modules[@]}" | sed -n 's/.*(NEEDED).*\[\(.*\)\]$/\1/p' | while read -r library; do

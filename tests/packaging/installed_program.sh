@@ -45,13 +45,14 @@ for drive in "$work/missing" "$work/file"; do
   [ "$message" = "$expected" ] || fail "--drive $drive says '$message', not '$expected'"
 done
 
-# The installed program finds its modules: the window's says why it has no
-# desktop, CUPS's takes the default destination. Without them, the option
-# that needs one says so in one line and exits with 2, and the rest still
-# works. An archive and a floppy image hold the sample, the archive read
-# through the archives' module.
+# The installed program finds its modules and its speaker program: the
+# window's says why it has no desktop, CUPS's takes the default destination,
+# the speaker plays on SDL's dummy driver. Without them, the option that
+# needs one says so in one line and exits with 2, and the rest still works.
+# An archive and a floppy image hold the sample, the archive read through the
+# archives' module.
 modules=$(dirname "$(find "$prefix/lib" -name tavodoc-window.so -print -quit)")
-for module in tavodoc-window.so tavodoc-host-audio.so tavodoc-cups.so tavodoc-archives.so; do
+for module in tavodoc-window.so tavodoc-speaker tavodoc-cups.so tavodoc-archives.so; do
   [ -f "$modules/$module" ] || fail "$module is not installed"
 done
 status=0
@@ -60,6 +61,11 @@ message=$(env -u DISPLAY -u WAYLAND_DISPLAY "$program" --display window --speake
   fail "the installed window module does not answer: status $status, '$message'"
 "$program" --display headless --drive "$examples" --lpt1 cups: | grep -qF "Regelnr:   1/" ||
   fail "the installed CUPS module does not open for --lpt1 cups:"
+# With nothing to play, the speaker opens its output and ends: two records,
+# "opened" and "final".
+said=$(SDL_AUDIODRIVER=dummy "$modules/tavodoc-speaker" </dev/null | od -An -tx4 | tr -s ' \n' ' ')
+kinds=$(awk '{ print $1, $9 }' <<<"$said")
+[ "$kinds" = "54564f32 54564f36" ] || fail "the installed speaker program says '$said'"
 
 (cd "$examples" && zip -q "$work/kep.zip" TAVO.DOC TAVO.INH)
 mkfs.fat -C "$work/kep.img" 1440 >/dev/null
@@ -68,7 +74,7 @@ mcopy -i "$work/kep.img" "$examples/TAVO.DOC" "$examples/TAVO.INH" ::
   fail "the installed archives module does not read the archive"
 
 mkdir "$work/aside"
-mv "$modules"/tavodoc-*.so "$work/aside/"
+mv "$modules"/tavodoc-* "$work/aside/"
 expect_missing() {
   local module=$1 option=$2 status=0 message
   shift 2
@@ -79,7 +85,7 @@ expect_missing() {
     fail "without $module, $* says '$message'"
 }
 expect_missing tavodoc-window.so "--display window" --display window --speaker off
-expect_missing tavodoc-host-audio.so "--speaker auto" --display terminal
+expect_missing tavodoc-speaker "--speaker auto" --display terminal
 for target in cups:tavo cups:; do
   expect_missing tavodoc-cups.so "--lpt1 $target" --display headless --drive "$examples" --lpt1 "$target"
 done
@@ -90,7 +96,7 @@ expect_missing tavodoc-archives.so "$work/kep.zip: an archive or CD image" --dis
   fail "without the modules a print command is refused"
 "$program" --display headless "$work/kep.img" | grep -qF "Regelnr:   1/" ||
   fail "without the modules the headless display does not show the document in a floppy image"
-mv "$work/aside"/tavodoc-*.so "$modules/"
+mv "$work/aside"/tavodoc-* "$modules/"
 
 # The desktop entry names the program and the sample where they were installed.
 entry=$prefix/share/applications/tavodoc.desktop

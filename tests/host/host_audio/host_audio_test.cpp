@@ -107,6 +107,33 @@ TEST(HostAudio, PlaysASweepWithoutGapsOnTheSoundOutput)
     EXPECT_LT(testing_sound::longestDip(samples, found[0]), 12u);
 }
 
+// An output is opened for a tone about to come: its first buffer waits for
+// it, so that the tone is not held back a whole buffer.
+TEST(HostAudio, AToneHandedOverJustAfterOpeningIsInTheFirstBuffer)
+{
+    testing_pc::TempDir dir;
+    const auto raw = dir.path() / "output.raw";
+    ::setenv("SDL_AUDIODRIVER", "disk", 1);
+    ::setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
+    ::setenv("SDL_DISKAUDIODELAY", "0", 1);
+    std::chrono::steady_clock::duration late{};
+    {
+        host::sound::HostAudio audio;
+        ASSERT_TRUE(audio.playing());
+        const auto opened = std::chrono::steady_clock::now();
+        // Late enough that the device has started to ask for its first buffer.
+        std::this_thread::sleep_for(std::chrono::milliseconds(3));
+        late = std::chrono::steady_clock::now() - opened;
+        audio.play(pc::Tone{1000, 0, 20000});
+        ASSERT_TRUE(playedTo(audio, audio.samplesPlayed() + 48000 / 10));
+    }
+    // A machine so loaded that the first buffer gave up waiting shows nothing.
+    if (late > std::chrono::milliseconds(15)) GTEST_SKIP() << "the tone came too late to be waited for";
+    const auto found = testing_sound::bursts(rawSamples(raw));
+    ASSERT_FALSE(found.empty());
+    EXPECT_LT(found[0].start, 512u);
+}
+
 // A program that ends the ordinary way plays out what it handed over: the
 // sweep of the last window closing is heard whole, at the output's pace.
 TEST(HostAudio, PlaysOutTheTonesHandedOverBeforeItCloses)
