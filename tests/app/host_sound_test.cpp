@@ -141,8 +141,10 @@ std::vector<double> frequencies(const std::vector<std::int16_t>& samples)
 TEST(HostSound, RestsAfterASecondOfSilenceAndComesBackForTheNextTone)
 {
     Output output;
-    // The first tone opens the output, the second finds it at rest.
-    for (const auto& tone : {pc::Tone{500, 0, 50000}, pc::Tone{900, 3000000, 3050000}}) {
+    // The first tone opens the output, the second finds it at rest. Each
+    // lasts long enough that a loaded machine starting the speaker late
+    // still finds it to play, rather than over and dropped.
+    for (const auto& tone : {pc::Tone{500, 0, 1000000}, pc::Tone{900, 3000000, 4000000}}) {
         SCOPED_TRACE(tone.frequency);
         output.fifo.read();
         output.sound->play(tone);
