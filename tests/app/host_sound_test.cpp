@@ -186,14 +186,15 @@ TEST(HostSound, TonesAskedForBeforeItOpensPlayUnlessTheyHaveEndedByThen)
 }
 
 // The run ends played out while the output is still opening: once it has
-// opened, the waiting tone plays whole before the end returns.
+// opened, the waiting tone plays whole before the end returns. The tone is
+// long enough that a loaded machine's late start does not find it over.
 TEST(HostSound, PlayedOutOpensForTheTonesStillWaiting)
 {
     Output output;
-    output.sound->play(pc::Tone{700, 0, 100000});
+    output.sound->play(pc::Tone{700, 0, 400000});
     output.fifo.read();
-    output.sound->end(100000, pc::RunEnd::PlayOut);
-    EXPECT_GE(output.sound->samplesPlayed(), 4800);
+    output.sound->end(400000, pc::RunEnd::PlayOut);
+    EXPECT_GE(output.sound->samplesPlayed(), 4 * 4800);
 }
 
 TEST(HostSound, WithoutASoundOutputTheTonesGoNowhereAndNoSpeakerStays)
@@ -299,7 +300,9 @@ TEST(HostSound, AToneSentWhileARestOfferIsOnItsWayKeepsTheSpeaker)
     using host::speaker::RecordKind;
     testing_app::StandInPeer peer;
     app::HostSound sound(TAVODOC_STAND_IN_SPEAKER_PATH);
-    sound.play(pc::Tone{500, 0, 10000});
+    // Long enough not to be over, and dropped, before a loaded machine has
+    // started the stand-in.
+    sound.play(pc::Tone{500, 0, 2000000});
     ASSERT_TRUE(peer.accept());
     peer.say(RecordKind::Opened);
     const auto heardTone = [&peer](double frequency) {
