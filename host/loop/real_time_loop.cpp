@@ -30,6 +30,8 @@ RealTimeLoop::RealTimeLoop(std::optional<GuardedSignals> signals, HostClock cloc
     if (signals) signals_.emplace(signals->reset, signals->terminalFd, signals->terminalEvents);
 }
 
+void RealTimeLoop::restartMachineTime() { start_ = clock_(); }
+
 int RealTimeLoop::signalWakeFd() const { return signals_ ? signals_->wakeFd() : -1; }
 
 void RealTimeLoop::terminalTaken(bool taken)

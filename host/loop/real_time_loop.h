@@ -59,6 +59,10 @@ protected:
     // display that derives from it. Without, they are left as they are.
     explicit RealTimeLoop(std::optional<GuardedSignals> signals, HostClock clock = steadyMicros);
 
+    // Machine time starts again now: for a display that took long to open,
+    // before the machine runs, so that the first frame waits for what the
+    // program draws as it starts and not for the opening.
+    void restartMachineTime();
     // Readable when a signal has come; -1 without a guard.
     int signalWakeFd() const;
     // The display has taken the host's terminal, or given it back.

@@ -91,13 +91,7 @@ struct WindowDisplay::Sdl {
 };
 
 WindowDisplay::WindowDisplay(const WindowSettings& settings)
-    : WindowDisplay(settings, std::make_shared<std::int64_t>(0))
-{
-}
-
-WindowDisplay::WindowDisplay(const WindowSettings& settings, std::shared_ptr<std::int64_t> openedAfter)
-    : RealTimeLoop(GuardedSignals{}, [openedAfter] { return steadyMicros() - *openedAfter; }),
-      openedAfter_(std::move(openedAfter)),
+    : RealTimeLoop(GuardedSignals{}),
       settings_(settings),
       fonts_(settings.fontFolder),
       picture_(fonts_)
@@ -144,7 +138,7 @@ WindowDisplay::WindowDisplay(const WindowSettings& settings, std::shared_ptr<std
     sdl_->wakeEvent = SDL_RegisterEvents(1);
     sdl_->watchSignals(signalWakeFd());
     SDL_StartTextInput();
-    *openedAfter_ = now();
+    restartMachineTime();
 }
 
 WindowDisplay::~WindowDisplay()

@@ -78,10 +78,6 @@ public:
 private:
     struct Sdl;
 
-    // Machine time runs from `openedAfter` on, the time the window took to
-    // open, set once it is open.
-    WindowDisplay(const WindowSettings& settings, std::shared_ptr<std::int64_t> openedAfter);
-
     bool takeInput(pc::Machine& machine, std::int64_t now) override;
     void present(pc::Machine& machine, std::int64_t now) override;
     // The blink's next turn, and the next mouse report.
@@ -100,7 +96,6 @@ private:
     // state on X, the window is made as large as its screen itself.
     void switchFullScreen();
 
-    std::shared_ptr<std::int64_t> openedAfter_;
     WindowSettings settings_;
     ConsoleFonts fonts_;
     std::unique_ptr<Sdl> sdl_;
