@@ -4,11 +4,8 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <thread>
 
 #include "harness/eventually.h"
@@ -41,16 +38,6 @@ TEST(HostAudio, WithoutASoundOutputTheTonesGoNowhereWithoutAWord)
         audio.play(pc::Tone{500, 0, 10989});
     }
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-}
-
-// What SDL's disk driver wrote: the samples the sound output played.
-std::vector<std::int16_t> rawSamples(const std::filesystem::path& raw)
-{
-    std::ifstream in(raw, std::ios::binary);
-    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::vector<std::int16_t> samples(bytes.size() / 2);
-    std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
-    return samples;
 }
 
 std::size_t threadsOfThisProcess()
@@ -95,7 +82,7 @@ TEST(HostAudio, PlaysASweepWithoutGapsOnTheSoundOutput)
         const auto before = audio.samplesPlayed();
         ASSERT_TRUE(playedTo(audio, before + 48000 / 5));
     }
-    const auto samples = rawSamples(raw);
+    const auto samples = testing_sound::rawSamples(raw);
     const auto found = testing_sound::bursts(samples);
     ASSERT_EQ(found.size(), 1u);
     const auto tones = testing_sound::tonesIn(samples, found[0]);
@@ -129,7 +116,7 @@ TEST(HostAudio, AToneHandedOverJustAfterOpeningIsInTheFirstBuffer)
     }
     // A machine so loaded that the first buffer gave up waiting shows nothing.
     if (late > std::chrono::milliseconds(15)) GTEST_SKIP() << "the tone came too late to be waited for";
-    const auto found = testing_sound::bursts(rawSamples(raw));
+    const auto found = testing_sound::bursts(testing_sound::rawSamples(raw));
     ASSERT_FALSE(found.empty());
     EXPECT_LT(found[0].start, 512u);
 }
@@ -150,7 +137,7 @@ TEST(HostAudio, PlaysOutTheTonesHandedOverBeforeItCloses)
         for (int k = 0; k < 6; ++k) audio.play(pc::Tone{1500.0 - 200 * k, k * ticks, (k + 1) * ticks});
         audio.end(6 * ticks, pc::RunEnd::PlayOut);
     }
-    const auto samples = rawSamples(raw);
+    const auto samples = testing_sound::rawSamples(raw);
     const auto found = testing_sound::bursts(samples);
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(testing_sound::tonesIn(samples, found[0]).size(), 6u);
@@ -178,7 +165,7 @@ TEST(HostAudio, StopsTheSoundAtOnceWhenTheRunIsCutShort)
         ASSERT_TRUE(soon([&] { return std::filesystem::file_size(raw) >= bytesThen; }));
         EXPECT_EQ(audio.samplesPlayed(), stoppedAt);
     }
-    const auto samples = rawSamples(raw);
+    const auto samples = testing_sound::rawSamples(raw);
     const auto found = testing_sound::bursts(samples);
     ASSERT_EQ(found.size(), 1u);
     // A buffer the device was filling as the run stopped may still hold the

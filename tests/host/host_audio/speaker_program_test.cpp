@@ -8,8 +8,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <poll.h>
 #include <string>
 #include <sys/socket.h>
@@ -49,15 +47,6 @@ std::vector<Record> heardUntilItEnds(int socket)
     }
     EXPECT_FALSE(reader.broken());
     return heard;
-}
-
-std::vector<std::int16_t> rawSamples(const std::filesystem::path& raw)
-{
-    std::ifstream in(raw, std::ios::binary);
-    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::vector<std::int16_t> samples(bytes.size() / 2);
-    std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
-    return samples;
 }
 
 TEST(SpeakerProgram, PlaysTheWholeTonesThatComeAndEndsAtTheEndOfItsInputOrAtGarbage)
@@ -100,7 +89,7 @@ TEST(SpeakerProgram, PlaysTheWholeTonesThatComeAndEndsAtTheEndOfItsInputOrAtGarb
         EXPECT_EQ(heard.back().kind, RecordKind::Final);
         EXPECT_EQ(heard.back().tones(), 1);
         EXPECT_GE(heard.back().samples(), 4800);
-        const auto samples = rawSamples(raw);
+        const auto samples = testing_sound::rawSamples(raw);
         const auto found = testing_sound::bursts(samples);
         ASSERT_EQ(found.size(), 1u);
         const auto tones = testing_sound::tonesIn(samples, found[0]);

@@ -24,6 +24,15 @@ std::uint16_t get16(const std::vector<char>& b, std::size_t at)
 
 }  // namespace
 
+std::vector<std::int16_t> rawSamples(const std::filesystem::path& raw)
+{
+    std::ifstream in(raw, std::ios::binary);
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::int16_t> samples(bytes.size() / 2);
+    std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+    return samples;
+}
+
 Wav readWav(const std::filesystem::path& file)
 {
     std::ifstream in(file, std::ios::binary);

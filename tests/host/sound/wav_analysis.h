@@ -18,6 +18,9 @@ struct Wav {
 
 Wav readWav(const std::filesystem::path& file);
 
+// What SDL's disk driver wrote: the samples the sound output played.
+std::vector<std::int16_t> rawSamples(const std::filesystem::path& raw);
+
 // A stretch of samples [start, end) with sound, between silences of at
 // least a millisecond.
 struct Burst {
