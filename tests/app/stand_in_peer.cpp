@@ -1,11 +1,11 @@
 #include "app/stand_in_peer.h"
 
 #include <cstdlib>
-#include <cstring>
 #include <poll.h>
 #include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
+
+#include "app/descriptor_passing.h"
 
 namespace testing_app {
 
@@ -23,9 +23,7 @@ StandInPeer::StandInPeer()
 {
     const auto path = dir_.path() / "stand-in";
     listening_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+    const auto address = socketAddress(path.c_str());
     ::bind(listening_, reinterpret_cast<const sockaddr*>(&address), sizeof address);
     ::listen(listening_, 4);
     ::setenv("TAVODOC_STAND_IN_SOCKET", path.c_str(), 1);
@@ -43,20 +41,9 @@ bool StandInPeer::accept(std::chrono::milliseconds within)
     release();
     if (!readable(listening_, within)) return false;
     standIn_ = ::accept4(listening_, nullptr, nullptr, SOCK_CLOEXEC);
-    char byte = 0;
-    iovec data{&byte, 1};
-    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
-    msghdr message{};
-    message.msg_iov = &data;
-    message.msg_iovlen = 1;
-    message.msg_control = control;
-    message.msg_controllen = sizeof control;
-    if (::recvmsg(standIn_, &message, MSG_CMSG_CLOEXEC) != 1) return false;
-    const cmsghdr* header = CMSG_FIRSTHDR(&message);
-    if (header == nullptr || header->cmsg_type != SCM_RIGHTS) return false;
-    std::memcpy(&viewer_, CMSG_DATA(header), sizeof viewer_);
+    viewer_ = receiveDescriptor(standIn_);
     ended_ = false;
-    return true;
+    return viewer_ >= 0;
 }
 
 void StandInPeer::say(host::speaker::RecordKind kind, std::int64_t tones, std::int64_t samples)
