@@ -5,9 +5,11 @@
 # viewer, whose terminal start and memory went mostly there, and the speaker
 # program, started again at a tone after silence. The modules keep the shared
 # C++ library, which they load when they are opened; the unwinder stays shared
-# (libgcc_s), so exceptions cross between the two.
+# (libgcc_s), so exceptions cross between the two. Libraries the program
+# calls nothing from are not named in it (--as-needed): the maths library the
+# compiler names for every C++ program is not mapped at start.
 include_guard(GLOBAL)
 
 function(tavodoc_lean_program target)
-  target_link_options(${target} PRIVATE -static-libstdc++ -Wl,--gc-sections)
+  target_link_options(${target} PRIVATE -static-libstdc++ -Wl,--gc-sections -Wl,--as-needed)
 endfunction()

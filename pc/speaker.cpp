@@ -1,9 +1,9 @@
 #include "pc/speaker.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "pc/clock.h"
+#include "pc/rounding.h"
 
 namespace pc {
 
@@ -14,7 +14,7 @@ std::size_t Speaker::pending(std::int64_t now) const
     return static_cast<std::size_t>(ends_.end() - firstPending);
 }
 
-std::int64_t Speaker::lengthOf(double ticks) { return std::llround(ticks * kTickMicros); }
+std::int64_t Speaker::lengthOf(double ticks) { return roundToWhole(ticks * kTickMicros); }
 
 bool Speaker::queue(double frequency, double ticks, std::int64_t now)
 {

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "pc/rounding.h"
+
 namespace host::sound {
 
 namespace {
@@ -22,6 +24,13 @@ double edgeCorrection(double t, double dt)
         return t * t + t + t + 1;
     }
     return 0;
+}
+
+// Where the wave's other edge is, half a turn on from the phase (0 to 1).
+double halfTurnOn(double phase)
+{
+    const double turned = phase + 0.5;
+    return turned < 1 ? turned : turned - 1;
 }
 
 }  // namespace
@@ -67,7 +76,7 @@ double SquareWave::sample(Playing& playing, std::int64_t at)
     if (dt < 0.5) {
         value = phase_ < 0.5 ? 1 : -1;
         value += edgeCorrection(phase_, dt);
-        value -= edgeCorrection(std::fmod(phase_ + 0.5, 1.0), dt);
+        value -= edgeCorrection(halfTurnOn(phase_), dt);
     }
     phase_ += dt;
     phase_ -= std::floor(phase_);
@@ -94,7 +103,7 @@ void SquareWave::render(std::int16_t* out, std::size_t count)
             out[i] = 0;
             continue;
         }
-        out[i] = static_cast<std::int16_t>(std::lround(sample(tones_.front(), position_) * kAmplitude));
+        out[i] = static_cast<std::int16_t>(pc::roundToWhole(sample(tones_.front(), position_) * kAmplitude));
     }
 }
 

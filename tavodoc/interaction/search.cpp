@@ -35,7 +35,7 @@ bool scan(Context& ctx, const std::string& ZOEK)
             ctx.EERSTEREGEL = static_cast<Integer>(I);
             return true;
         }
-        if (ctx.GELUID) ctx.pc.sound(std::nearbyint(110 + 110.0 * I / (ctx.LENGTE - ctx.EERSTEREGEL)), 0.1);
+        if (ctx.GELUID) ctx.pc.sound(std::rint(110 + 110.0 * I / (ctx.LENGTE - ctx.EERSTEREGEL)), 0.1);
     }
     return false;
 }
