@@ -24,14 +24,14 @@ std::size_t ordinaryRun(const char* start, std::size_t available)
 
 TextFile::TextFile(std::unique_ptr<DriveFile> file)
     : file_(std::move(file)),
-      buffer_(kBufferSize)
+      buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize))
 {
 }
 
 bool TextFile::fill()
 {
     if (ended_ || failed_) return false;
-    const auto got = file_->read(buffer_.data(), buffer_.size());
+    const auto got = file_->read(buffer_.get(), kBufferSize);
     position_ = 0;
     length_ = got > 0 ? static_cast<std::size_t>(got) : 0;
     if (got < 0) failed_ = true;
@@ -59,7 +59,7 @@ ReadResult TextFile::readLine(std::string& line, std::size_t maxLength, const st
     if (next == -1 || next == kCtrlZ) return ReadResult::PastEnd;
     for (;;) {
         // Take the run of ordinary characters up to the next line end at once.
-        const char* start = buffer_.data() + position_;
+        const char* start = buffer_.get() + position_;
         const std::size_t run = ordinaryRun(start, length_ - position_);
         if (line.size() < maxLength) line.append(start, std::min(run, maxLength - line.size()));
         position_ += run;

@@ -7,7 +7,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "pc/drive.h"
 
@@ -33,7 +32,9 @@ private:
     bool fill();
 
     std::unique_ptr<DriveFile> file_;
-    std::vector<char> buffer_;
+    // Left uncleared: only what the reads bring in is ever looked at, so a
+    // short document touches no more of it than its own length.
+    std::unique_ptr<char[]> buffer_;
     std::size_t position_ = 0;
     std::size_t length_ = 0;
     bool ended_ = false;
