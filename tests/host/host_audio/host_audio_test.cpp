@@ -105,12 +105,14 @@ TEST(HostAudio, AToneHandedOverJustAfterOpeningIsInTheFirstBuffer)
     ::setenv("SDL_DISKAUDIODELAY", "0", 1);
     std::chrono::steady_clock::duration late{};
     {
+        // The device may ask for its first buffer as soon as it is opened,
+        // so the tone's lateness is counted from before the opening.
+        const auto opening = std::chrono::steady_clock::now();
         host::sound::HostAudio audio;
         ASSERT_TRUE(audio.playing());
-        const auto opened = std::chrono::steady_clock::now();
         // Late enough that the device has started to ask for its first buffer.
         std::this_thread::sleep_for(std::chrono::milliseconds(3));
-        late = std::chrono::steady_clock::now() - opened;
+        late = std::chrono::steady_clock::now() - opening;
         audio.play(pc::Tone{1000, 0, 20000});
         ASSERT_TRUE(playedTo(audio, audio.samplesPlayed() + 48000 / 10));
     }
