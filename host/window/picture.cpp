@@ -127,15 +127,24 @@ std::pair<int, int> cursorLines(const FrameGeometry& geometry, std::uint8_t star
     return {first, std::min(last, bottom)};
 }
 
+void Picture::prepare(const PictureFormat& format)
+{
+    pixels_.assign(static_cast<std::size_t>(format.dots * format.lines), kBlack);
+    prepared_ = true;
+}
+
 bool Picture::draw(const Frame& frame, const FrameChanges& changes, BlinkPhase phase)
 {
     std::bitset<pc::Video::kMaxRows> rows = changes.rows;
     const auto format = pictureFormat(frame.geometry());
     if (!drawn_ || changes.geometry || format != format_) {
+        const auto size = static_cast<std::size_t>(format.dots * format.lines);
+        // Black from prepare() and not drawn on since, or made so now.
+        if (!prepared_ || pixels_.size() != size) pixels_.assign(size, kBlack);
         format_ = format;
-        pixels_.assign(static_cast<std::size_t>(format_.dots * format_.lines), kBlack);
         for (int r = 0; r < frame.rows(); ++r) rows.set(static_cast<std::size_t>(r));
     }
+    prepared_ = false;
     drawn_ = true;
     border_ = frame.geometry().monochrome() ? kBlack : pixelOf(frame.colour(frame.borderColour()));
 

@@ -51,6 +51,10 @@ public:
     {
     }
 
+    // Takes the memory of a picture in this format, all black, before the
+    // first draw needs it; may run on another thread until draw() is called,
+    // and touches nothing else.
+    void prepare(const PictureFormat& format);
     // Draws what differs from the picture before; returns whether any
     // pixel may have changed.
     bool draw(const Frame& frame, const FrameChanges& changes, BlinkPhase phase);
@@ -69,6 +73,8 @@ private:
     const ConsoleFonts& fonts_;
     PictureFormat format_;
     bool drawn_ = false;
+    // The pixels are black from prepare() and not drawn on yet.
+    bool prepared_ = false;
     std::vector<std::uint32_t> pixels_;
     std::uint32_t border_ = 0xFF000000;
     BlinkPhase phase_;

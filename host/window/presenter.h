@@ -30,6 +30,11 @@ public:
     virtual Pixels windowPixels(const Picture& picture) = 0;
     // Lets go of what the window's size held, for a window that changed.
     virtual void windowChanged() = 0;
+    // Does ahead what the first frame of a picture in this format needs,
+    // so that the frame does not wait for it. Runs on a thread of its own
+    // while the PC starts, and calls nothing of SDL's: the presenter is
+    // not used again until it has returned.
+    virtual void prepare(const PictureFormat& format) = 0;
 };
 
 // The picture scaled up by whole multiples, dot for dot.

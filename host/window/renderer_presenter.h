@@ -28,6 +28,9 @@ public:
     Pixels scaledPicture(const Picture& picture, int& multipleX, int& multipleY) override;
     Pixels windowPixels(const Picture& picture) override;
     void windowChanged() override;
+    // The renderer makes its textures at the first frame: they are its
+    // own, on the device it draws with.
+    void prepare(const PictureFormat&) override {}
 
 private:
     RendererPresenter(SDL_Window* window, SDL_Renderer* renderer)

@@ -18,6 +18,7 @@ public:
     // For a picture of this format in this box; forgets what was scaled.
     void setUp(const PictureFormat& format, const Box& box);
     const Box& box() const { return box_; }
+    const PictureFormat& format() const { return format_; }
     int multipleX() const { return across_.multiple; }
     int multipleY() const { return down_.multiple; }
 

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <algorithm>
 #include <cstring>
+#include <thread>
+#include <unistd.h>
 
 namespace host::window {
 
@@ -38,7 +40,27 @@ std::unique_ptr<SurfacePresenter> SurfacePresenter::open(SDL_Window* window)
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     const SDL_Surface* surface = SDL_GetWindowSurface(window);
     if (!surface || !thirtyTwoBits(surface)) return nullptr;
-    return std::unique_ptr<SurfacePresenter>(new SurfacePresenter(window));
+    const Memory opened{surface->pixels, surface->w, surface->h, surface->pitch};
+    return std::unique_ptr<SurfacePresenter>(new SurfacePresenter(window, opened));
+}
+
+void SurfacePresenter::prepare(const PictureFormat& format)
+{
+    // The surface's pages, taken now rather than as the first frame writes
+    // them, half of them on a second thread; a page at a time, for the
+    // PC's thread may need the process's memory map meanwhile. What they
+    // hold is not shown yet.
+    const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    auto* bytes = static_cast<volatile std::uint8_t*>(opened_.pixels);
+    const auto size = static_cast<std::size_t>(opened_.pitch) * static_cast<std::size_t>(opened_.height);
+    const auto half = size / 2 / page * page;
+    const auto take = [bytes, page](std::size_t from, std::size_t to) {
+        for (std::size_t at = from; at < to; at += page) bytes[at] = 0;
+    };
+    const std::jthread other(take, half, size);
+    scaler_.setUp(format, letterbox(opened_.width, opened_.height));
+    scalerValid_ = true;
+    take(0, half);
 }
 
 void SurfacePresenter::windowChanged()
@@ -85,11 +107,13 @@ void SurfacePresenter::present(const Picture& picture, bool whole)
     if (!surface || !thirtyTwoBits(surface)) return;
     const auto& format = picture.format();
     const auto box = letterbox(surface->w, surface->h);
-    if (!scalerValid_ || !(scaler_.box() == box) || !(shownFormat_ == format)) {
+    if (!scalerValid_ || !(scaler_.box() == box) || !(scaler_.format() == format)) {
         scaler_.setUp(format, box);
         scalerValid_ = true;
         whole = true;
     }
+    // A scaler set up ahead has not shown anything yet.
+    if (!(shownFormat_ == format) || shown_.empty()) whole = true;
     const std::vector<Box> changed = whole ? std::vector<Box>{Box{0, 0, format.dots, format.lines}} : changes(picture);
     if (changed.empty()) return;
     if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);

@@ -23,16 +23,26 @@ public:
     Pixels scaledPicture(const Picture& picture, int& multipleX, int& multipleY) override;
     Pixels windowPixels(const Picture& picture) override;
     void windowChanged() override;
+    // The scaler's tables, and the surface's memory made the process's
+    // before the first frame writes it.
+    void prepare(const PictureFormat& format) override;
 
 private:
-    explicit SurfacePresenter(SDL_Window* window)
-        : window_(window)
+    // The surface as opened, for prepare(), which may not ask SDL.
+    struct Memory {
+        void* pixels = nullptr;
+        int width = 0, height = 0, pitch = 0;
+    };
+    SurfacePresenter(SDL_Window* window, const Memory& opened)
+        : window_(window),
+          opened_(opened)
     {
     }
     // The rectangles of the picture that differ from what was shown.
     std::vector<Box> changes(const Picture& picture) const;
 
     SDL_Window* window_;
+    Memory opened_;
     SmoothScaler scaler_;
     bool scalerValid_ = false;
     PictureFormat shownFormat_;

@@ -134,6 +134,12 @@ WindowDisplay::WindowDisplay(const WindowSettings& settings)
         }
     }
     if (!sdl_->window || !presenter_) throw WindowUnavailable(std::string("cannot open a window: ") + SDL_GetError());
+    // While the PC starts and draws its first screen; with the signals
+    // blocked, as for SDL's threads.
+    preparing_ = std::jthread([this, format] {
+        picture_.prepare(format);
+        presenter_->prepare(format);
+    });
     SDL_SetWindowMinimumSize(sdl_->window, 320, 240);
     sdl_->wakeEvent = SDL_RegisterEvents(1);
     sdl_->watchSignals(signalWakeFd());
@@ -143,6 +149,7 @@ WindowDisplay::WindowDisplay(const WindowSettings& settings)
 
 WindowDisplay::~WindowDisplay()
 {
+    finishPreparing();
     // Before the window it draws into.
     presenter_.reset();
 }
@@ -188,7 +195,10 @@ bool WindowDisplay::handleEvent(pc::Machine& machine, const SDL_Event& event)
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) throw WindowClosed();
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focusLost_ = true;
-        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) presenter_->windowChanged();
+        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            finishPreparing();
+            presenter_->windowChanged();
+        }
         recomposite_ = true;
         return false;
     case SDL_RENDER_TARGETS_RESET:
@@ -285,21 +295,33 @@ void WindowDisplay::present(pc::Machine& machine, std::int64_t now)
 {
     const auto changes = frame_.update(machine.video());
     const auto phase = blinkPhaseAt(window::pictureFormat(frame_.geometry()).refreshHz, now);
+    finishPreparing();
     if (!picture_.draw(frame_, changes, phase) && !recomposite_) return;
     presenter_->present(picture_, recomposite_ || changes.border);
     ++framesPresented_;
     recomposite_ = false;
 }
 
+void WindowDisplay::finishPreparing()
+{
+    if (preparing_.joinable()) preparing_.join();
+}
+
 Pixels WindowDisplay::scaledPicture(int& multipleX, int& multipleY)
 {
+    finishPreparing();
     return presenter_->scaledPicture(picture_, multipleX, multipleY);
 }
 
-Pixels WindowDisplay::windowPixels() { return presenter_->windowPixels(picture_); }
+Pixels WindowDisplay::windowPixels()
+{
+    finishPreparing();
+    return presenter_->windowPixels(picture_);
+}
 
 void WindowDisplay::resizeWindow(int width, int height)
 {
+    finishPreparing();
     SDL_SetWindowSize(sdl_->window, width, height);
     recomposite_ = true;
 }
@@ -313,6 +335,7 @@ std::pair<int, int> WindowDisplay::windowSize() const
 
 void WindowDisplay::switchFullScreen()
 {
+    finishPreparing();
     SDL_Window* window = sdl_->window;
     if (ownFullScreen_) {
         SDL_SetWindowBordered(window, SDL_TRUE);

@@ -19,6 +19,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "host/frame/frame.h"
@@ -95,6 +96,9 @@ private:
     // Alt+Enter. Without a window manager to honour SDL's full screen
     // state on X, the window is made as large as its screen itself.
     void switchFullScreen();
+    // Waits for what is prepared ahead of the first frame: before anything
+    // that uses the picture or the presenter or changes the window.
+    void finishPreparing();
 
     WindowSettings settings_;
     ConsoleFonts fonts_;
@@ -113,6 +117,9 @@ private:
     bool focusLost_ = false;
     PresentationPath path_ = PresentationPath::Renderer;
     std::unique_ptr<Presenter> presenter_;
+    // Prepares the picture and the presenter for the first frame while
+    // the PC starts (Presenter::prepare).
+    std::jthread preparing_;
     bool onX_ = false;
     bool ownFullScreen_ = false;
     int restoreX_ = 0, restoreY_ = 0, restoreWidth_ = 0, restoreHeight_ = 0;
