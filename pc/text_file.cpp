@@ -24,7 +24,7 @@ std::size_t ordinaryRun(const char* start, std::size_t available)
 
 TextFile::TextFile(std::unique_ptr<DriveFile> file)
     : file_(std::move(file)),
-      buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize))
+      buffer_(new char[kBufferSize])
 {
 }
 
