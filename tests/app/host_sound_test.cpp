@@ -191,10 +191,10 @@ TEST(HostSound, TonesAskedForBeforeItOpensPlayUnlessTheyHaveEndedByThen)
 TEST(HostSound, PlayedOutOpensForTheTonesStillWaiting)
 {
     Output output;
-    output.sound->play(pc::Tone{700, 0, 400000});
+    output.sound->play(pc::Tone{700, 0, 1000000});
     output.fifo.read();
-    output.sound->end(400000, pc::RunEnd::PlayOut);
-    EXPECT_GE(output.sound->samplesPlayed(), 4 * 4800);
+    output.sound->end(1000000, pc::RunEnd::PlayOut);
+    EXPECT_GE(output.sound->samplesPlayed(), 10 * 4800);
 }
 
 TEST(HostSound, WithoutASoundOutputTheTonesGoNowhereAndNoSpeakerStays)
