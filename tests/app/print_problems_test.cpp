@@ -31,7 +31,7 @@ protected:
     {
         cups_ = std::make_unique<PrivateCups>();
         if (!cups_->problem().empty()) GTEST_SKIP() << "no CUPS server for the CUPS tests: " << cups_->problem();
-        ASSERT_TRUE(cups_->addQueue("tavo"));
+        ASSERT_TRUE(cups_->addQueue("tavo")) << cups_->clientOutput();
     }
 
     std::unique_ptr<VtermSession> run(const std::string& lpt1)

@@ -103,7 +103,7 @@ protected:
         std::signal(SIGPIPE, SIG_IGN);
         cups_ = std::make_unique<PrivateCups>();
         if (!cups_->problem().empty()) GTEST_SKIP() << "no CUPS server for the CUPS tests: " << cups_->problem();
-        ASSERT_TRUE(cups_->addQueue("tavo"));
+        ASSERT_TRUE(cups_->addQueue("tavo")) << cups_->clientOutput();
     }
 
     ViewerSession& viewer(std::string queue, int documentLines)
@@ -180,7 +180,7 @@ TEST_F(CupsQueue, AServerThatDoesNotAnswerIsATimeOut)
 
 TEST_F(CupsQueue, TheDefaultDestinationIsTheOneLibcupsFinds)
 {
-    ASSERT_TRUE(cups_->addQueue("other"));
+    ASSERT_TRUE(cups_->addQueue("other")) << cups_->clientOutput();
     ASSERT_TRUE(cups_->client("cupsdisable other"));
     ASSERT_TRUE(cups_->client("lpadmin -d tavo"));
     {

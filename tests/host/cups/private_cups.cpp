@@ -123,8 +123,11 @@ bool PrivateCups::running() const { return std::filesystem::exists(dir_.path() /
 
 bool PrivateCups::client(const std::string& commandLine) const
 {
-    return std::system((commandLine + " >/dev/null 2>&1").c_str()) == 0;
+    const auto output = (dir_.path() / "client.out").string();
+    return std::system((commandLine + " >'" + output + "' 2>&1").c_str()) == 0;
 }
+
+std::string PrivateCups::clientOutput() const { return slurp(dir_.path() / "client.out"); }
 
 bool PrivateCups::addQueue(const std::string& name)
 {

@@ -35,6 +35,8 @@ public:
     bool addQueue(const std::string& name);
     // Runs a CUPS client command (lpadmin, cupsdisable, ...) against this server.
     bool client(const std::string& commandLine) const;
+    // What the last client command wrote, for the message of a failed one.
+    std::string clientOutput() const;
     // The jobs the backend has printed, in the order of their ids.
     std::vector<PrintedJob> printed() const;
     // Jobs the server holds as not yet done or done, as lpstat lists them.
