@@ -130,7 +130,6 @@ std::pair<int, int> cursorLines(const FrameGeometry& geometry, std::uint8_t star
 void Picture::prepare(const PictureFormat& format)
 {
     pixels_.assign(static_cast<std::size_t>(format.dots * format.lines), kBlack);
-    prepared_ = true;
 }
 
 bool Picture::draw(const Frame& frame, const FrameChanges& changes, BlinkPhase phase)
@@ -139,12 +138,12 @@ bool Picture::draw(const Frame& frame, const FrameChanges& changes, BlinkPhase p
     const auto format = pictureFormat(frame.geometry());
     if (!drawn_ || changes.geometry || format != format_) {
         const auto size = static_cast<std::size_t>(format.dots * format.lines);
-        // Black from prepare() and not drawn on since, or made so now.
-        if (!prepared_ || pixels_.size() != size) pixels_.assign(size, kBlack);
+        // Before the first draw the pixels are black from prepare(), if in
+        // this size; otherwise they are made so now.
+        if (drawn_ || pixels_.size() != size) pixels_.assign(size, kBlack);
         format_ = format;
         for (int r = 0; r < frame.rows(); ++r) rows.set(static_cast<std::size_t>(r));
     }
-    prepared_ = false;
     drawn_ = true;
     border_ = frame.geometry().monochrome() ? kBlack : pixelOf(frame.colour(frame.borderColour()));
 

@@ -73,8 +73,6 @@ private:
     const ConsoleFonts& fonts_;
     PictureFormat format_;
     bool drawn_ = false;
-    // The pixels are black from prepare() and not drawn on yet.
-    bool prepared_ = false;
     std::vector<std::uint32_t> pixels_;
     std::uint32_t border_ = 0xFF000000;
     BlinkPhase phase_;
