@@ -162,6 +162,8 @@ void Machine::keyPressed(BiosKey key)
 
 void Machine::takeArrivedKeys()
 {
+    // Reading the clock is most of a check between statements.
+    if (line_.empty()) return;
     const auto now = console_.now();
     while (const auto key = line_.arrive(now)) keyArrived(*key);
 }

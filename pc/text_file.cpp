@@ -6,7 +6,9 @@
 namespace pc {
 
 namespace {
-constexpr std::size_t kBufferSize = 64 * 1024;
+// Two pages: a read from the page cache costs about a microsecond, while
+// every page of the buffer stays in the viewer's memory as long as it runs.
+constexpr std::size_t kBufferSize = 8 * 1024;
 constexpr char kCtrlZ = 0x1A;
 // The characters before the first CR, LF or CTRL-Z; memchr is much faster
 // than a loop over the bytes on long lines.

@@ -39,7 +39,9 @@ bool sharePen(const TerminalCell& written, const TerminalCell& next)
 
 ScreenPainter::ScreenPainter(Capabilities capabilities, bool utf8)
     : caps_(std::move(capabilities)),
-      utf8_(utf8)
+      utf8_(utf8),
+      shortestErase_(caps_.canEraseCharacters() ? caps_.eraseCharacters(1).size() : 0),
+      shortestRepeat_(caps_.canRepeat() ? caps_.repeat('x', 1).size() : 0)
 {
 }
 
@@ -190,9 +192,10 @@ void ScreenPainter::writeRun(int line, int from, int to, const TerminalLine& cel
                 return;
             }
             const int count = std::min(blanks, to - x);
-            const auto erase = caps_.eraseCharacters(count);
-            const auto move = x + count < to ? caps_.cursorTo(line, x + count) : "";
-            if (caps_.canEraseCharacters() && erase.size() + move.size() < static_cast<std::size_t>(count)) {
+            const bool mayErase = caps_.canEraseCharacters() && static_cast<std::size_t>(count) > shortestErase_;
+            const auto erase = mayErase ? caps_.eraseCharacters(count) : "";
+            const auto move = mayErase && x + count < to ? caps_.cursorTo(line, x + count) : "";
+            if (mayErase && erase.size() + move.size() < static_cast<std::size_t>(count)) {
                 usePen(penFor(cell));
                 out_ += erase;
                 for (int i = x; i < x + count; ++i) shown(line, i) = erased();
@@ -208,7 +211,8 @@ void ScreenPainter::writeRun(int line, int from, int to, const TerminalLine& cel
         // libvterm (and the terminals built on it) wraps too early after a
         // repeat that ends one column short of the margin.
         const int repeats = x + count == width - 1 ? count - 1 : count;
-        const auto repeated = ascii && caps_.canRepeat() ? caps_.repeat(static_cast<char>(cell.glyph), repeats) : "";
+        const bool mayRepeat = ascii && caps_.canRepeat() && static_cast<std::size_t>(repeats) > shortestRepeat_;
+        const auto repeated = mayRepeat ? caps_.repeat(static_cast<char>(cell.glyph), repeats) : "";
         if (!repeated.empty() && repeated.size() < static_cast<std::size_t>(repeats)) {
             out_ += repeated;
             for (int i = repeats; i < count; ++i) writeGlyph(cell.glyph);

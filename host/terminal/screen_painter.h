@@ -102,6 +102,10 @@ private:
 
     Capabilities caps_;
     bool utf8_;
+    // An erase or a repeat of one: no run that is not longer than these can
+    // be written shorter with them, so shorter runs are not formatted.
+    std::size_t shortestErase_;
+    std::size_t shortestRepeat_;
     int lines_ = 0;
     int columns_ = 0;
     bool unknown_ = true;
