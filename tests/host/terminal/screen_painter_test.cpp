@@ -201,6 +201,39 @@ TEST_P(ScreenPainting, CursorShownWhereAskedAndHidden)
     EXPECT_EQ(painter_.take(), caps.civis);
 }
 
+// A run is written with a repeat or an erase exactly when that is shorter
+// than writing it out: xterm's repeat of one letter and its erase of up to
+// nine cells are four or five bytes, with the move past an erase.
+TEST(ScreenPainterRuns, RepeatAndEraseOnlyWhereTheyAreShorter)
+{
+    struct Case {
+        char32_t glyph;
+        int length;
+        const char* used;  // nullptr: written out
+    } const cases[] = {
+        {U'x', 5, nullptr}, {U'x', 6, "x\x1b[5b"}, {U'x', 12, "x\x1b[11b"}, {U' ', 4, nullptr}, {U' ', 9, "\x1b[9X"},
+    };
+    const auto caps = Capabilities::ofType("xterm-256color");
+    for (const auto& c : cases) {
+        ScreenPainter painter(caps, true);
+        painter.reset(kLines, kColumns);
+        painter.paintScreen(std::vector<TerminalLine>(kLines, TerminalLine(kColumns, TerminalCell{U'.'})));
+        painter.take();
+        TerminalLine line(kColumns, TerminalCell{U'.'});
+        for (int x = 3; x < 3 + c.length; ++x) line[static_cast<std::size_t>(x)].glyph = c.glyph;
+        painter.paintLine(2, line);
+        const auto bytes = painter.take();
+        const auto runLength = std::to_string(c.length);
+        if (c.used) {
+            EXPECT_NE(bytes.find(c.used), std::string::npos) << runLength << " of '" << char(c.glyph) << "'";
+        } else {
+            EXPECT_NE(bytes.find(std::string(static_cast<std::size_t>(c.length), static_cast<char>(c.glyph))),
+                      std::string::npos)
+                << runLength << " of '" << char(c.glyph) << "' written out";
+        }
+    }
+}
+
 // Erasing in colour, repeating, erasing characters, inserting and deleting
 // lines, scroll regions, 256, 8 or no colours, and a terminal that wraps
 // as soon as the last column is written.
