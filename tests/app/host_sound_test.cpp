@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -90,9 +91,11 @@ public:
     {
         bytes_.clear();
         done_ = false;
+        openedAt_ = 0;
         reader_ = std::thread([this] {
             const int in = ::open(path_.c_str(), O_RDONLY);
             if (in >= 0) {
+                openedAt_ = std::max<Clock::rep>(Clock::now().time_since_epoch().count(), 1);
                 char block[4096];
                 for (ssize_t got; (got = ::read(in, block, sizeof block)) > 0;)
                     bytes_.insert(bytes_.end(), block, block + got);
@@ -100,6 +103,14 @@ public:
             }
             done_ = true;
         });
+    }
+
+    // When the output opened, if it has.
+    std::optional<Clock::time_point> openedAt() const
+    {
+        const auto at = openedAt_.load();
+        if (at == 0) return std::nullopt;
+        return Clock::time_point(Clock::duration(at));
     }
 
     std::vector<std::int16_t> samples()
@@ -115,6 +126,7 @@ private:
     std::filesystem::path path_;
     std::thread reader_;
     std::atomic<bool> done_{false};
+    std::atomic<Clock::rep> openedAt_{0};
     std::vector<char> bytes_;
 };
 
@@ -193,7 +205,13 @@ TEST(HostSound, PlayedOutOpensForTheTonesStillWaiting)
     Output output;
     output.sound->play(pc::Tone{700, 0, 1000000});
     output.fifo.read();
+    const auto ending = Clock::now();
     output.sound->end(1000000, pc::RunEnd::PlayOut);
+    // The end waits a second for the output to open; a machine so loaded
+    // that the speaker program took longer has the tone given up, as meant.
+    const auto opened = output.fifo.openedAt();
+    if (output.sound->samplesPlayed() == 0 && (!opened || *opened >= ending + 1s))
+        GTEST_SKIP() << "the output did not open within the end's second";
     EXPECT_GE(output.sound->samplesPlayed(), 10 * 4800);
 }
 

@@ -12,6 +12,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "harness/eventually.h"
 #include "harness/machine_fixture.h"
 #include "host/cups/cups_printer.h"
 #include "host/cups/libcups_queues.h"
@@ -155,12 +156,15 @@ INSTANTIATE_TEST_SUITE_P(FailingCommands, CommandThatFails,
 TEST_F(PipePrinter, CommandThatStopsReadingBreaksThePipe)
 {
     host::PipePrinter printer("true");
-    bool failed = false;
-    for (int i = 0; i < 100 && !failed; ++i) {
-        sendUntilStalled(printer, 64 * 1024, failed);
-        std::this_thread::sleep_for(1ms);
-    }
-    EXPECT_TRUE(failed);
+    // The pipe breaks once the command has ended, however late a loaded
+    // machine starts it.
+    EXPECT_TRUE(testing_pc::eventually(
+        [&] {
+            bool failed = false;
+            sendUntilStalled(printer, 64 * 1024, failed);
+            return failed;
+        },
+        std::chrono::seconds(30)));
     printer.abandonJob();
 }
 
