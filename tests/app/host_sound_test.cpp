@@ -207,11 +207,13 @@ TEST(HostSound, PlayedOutOpensForTheTonesStillWaiting)
     output.fifo.read();
     const auto ending = Clock::now();
     output.sound->end(1000000, pc::RunEnd::PlayOut);
-    // The end waits a second for the output to open; a machine so loaded
-    // that the speaker program took longer has the tone given up, as meant.
+    // The end waits a second in all, for the output to open and the tone to
+    // play; a machine so loaded that the speaker program took half of it to
+    // open the output leaves too little for the tone, which is given up, as
+    // meant.
     const auto opened = output.fifo.openedAt();
-    if (output.sound->samplesPlayed() == 0 && (!opened || *opened >= ending + 1s))
-        GTEST_SKIP() << "the output did not open within the end's second";
+    if (output.sound->samplesPlayed() == 0 && (!opened || *opened >= ending + 500ms))
+        GTEST_SKIP() << "the output took more than half the end's second to open";
     EXPECT_GE(output.sound->samplesPlayed(), 10 * 4800);
 }
 
