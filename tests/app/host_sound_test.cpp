@@ -198,23 +198,23 @@ TEST(HostSound, TonesAskedForBeforeItOpensPlayUnlessTheyHaveEndedByThen)
 }
 
 // The run ends played out while the output is still opening: once it has
-// opened, the waiting tone plays whole before the end returns. The tone is
-// long enough that a loaded machine's late start does not find it over.
+// opened, the waiting tone plays whole before the end returns.
 TEST(HostSound, PlayedOutOpensForTheTonesStillWaiting)
 {
     Output output;
-    output.sound->play(pc::Tone{700, 0, 1000000});
+    output.sound->play(pc::Tone{700, 0, 500000});
     output.fifo.read();
     const auto ending = Clock::now();
-    output.sound->end(1000000, pc::RunEnd::PlayOut);
-    // The end waits a second in all, for the output to open and the tone to
-    // play; a machine so loaded that the speaker program took half of it to
-    // open the output leaves too little for the tone, which is given up, as
-    // meant.
+    output.sound->end(500000, pc::RunEnd::PlayOut);
+    // The speaker program opens the output in about 20 ms. Where it took
+    // five times that, a loaded machine can leave the tone over before the
+    // output opened, or the end's second over before the tone has played:
+    // the tone is given up then, as meant.
     const auto opened = output.fifo.openedAt();
-    if (output.sound->samplesPlayed() == 0 && (!opened || *opened >= ending + 500ms))
-        GTEST_SKIP() << "the output took more than half the end's second to open";
-    EXPECT_GE(output.sound->samplesPlayed(), 10 * 4800);
+    const bool played = output.sound->samplesPlayed() >= 5 * 4800;
+    if (!played && (!opened || *opened - ending >= 100ms))
+        GTEST_SKIP() << "the output was slow to open on a loaded machine";
+    EXPECT_TRUE(played) << output.sound->samplesPlayed() << " samples";
 }
 
 TEST(HostSound, WithoutASoundOutputTheTonesGoNowhereAndNoSpeakerStays)

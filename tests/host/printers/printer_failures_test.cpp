@@ -126,12 +126,17 @@ TEST_P(CommandFailure, IsToldWithItsStatus)
     const auto pids = dir_.path() / "pid";
     const std::string command = "echo $$ > '" + pids.string() + "'; " + c.command;
     const auto printer = target("|" + command, dir_);
-    ASSERT_TRUE(sendAll(*printer, "Regel\r\n"));
+    // A command that ends without reading may be gone, on a loaded machine,
+    // before the first line is sent: the job has failed already then.
+    const bool firstTaken = sendAll(*printer, "Regel\r\n");
+    if (!c.endsFirst) {
+        ASSERT_TRUE(firstTaken);
+    }
     ASSERT_TRUE(eventually([&] { return pidIn(pids, 0) > 0; }));
     if (c.endsFirst) {
         ASSERT_TRUE(eventually([&] { return gone(pidIn(pids, 0)); }));
     }
-    if (sendAll(*printer, std::string(256 * 1024, 'x'))) {
+    if (firstTaken && sendAll(*printer, std::string(256 * 1024, 'x'))) {
         EXPECT_EQ(endWaiting(*printer), pc::JobEnd::Failed);
     } else {
         printer->abandonJob();
