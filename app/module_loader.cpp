@@ -51,7 +51,9 @@ void* moduleEntry(std::string_view name, const char* symbol, std::string_view op
     const std::scoped_lock held(lock);
     auto found = opened.find(name);
     if (found == opened.end()) {
-        void* handle = ::dlopen(modulePath(name).c_str(), RTLD_NOW | RTLD_LOCAL);
+        // A module binds what it calls as it opens (it is linked so); the
+        // libraries under it bind as under any program, at first call.
+        void* handle = ::dlopen(modulePath(name).c_str(), RTLD_LAZY | RTLD_LOCAL);
         if (handle == nullptr) throw missing(option, ::dlerror());
         found = opened.emplace(std::string(name), handle).first;
     }

@@ -3,8 +3,10 @@
 # brings, libcups and its TLS and Kerberos) are not loaded for a run that
 # does not use them. The module carries its own copy of the layers below it,
 # hidden from everything outside (--exclude-libs), and offers only the C
-# entry points of its ENTRY source. The tests keep linking the layers
-# themselves.
+# entry points of its ENTRY source. It binds all it calls as it is opened
+# (-z now), so a library that lacks something is found then, while the
+# libraries under it bind lazily, as under any program. The tests keep
+# linking the layers themselves.
 include_guard(GLOBAL)
 
 include(${CMAKE_CURRENT_LIST_DIR}/linked_targets.cmake)
@@ -22,7 +24,7 @@ function(tavodoc_module name)
   set(target tavodoc_${name}_module)
   add_library(${target} MODULE ${M_ENTRY})
   target_link_libraries(${target} PRIVATE tavodoc_${M_LAYER})
-  target_link_options(${target} PRIVATE -Wl,--exclude-libs,ALL -Wl,--no-undefined)
+  target_link_options(${target} PRIVATE -Wl,--exclude-libs,ALL -Wl,--no-undefined -Wl,-z,now)
   set_target_properties(${target} PROPERTIES PREFIX "" OUTPUT_NAME tavodoc-${name}
     LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/modules)
   tavodoc_position_independent(${target})
