@@ -22,7 +22,7 @@ pty='ProgramInTerminal|CupsLoading|LoadedLibraries|UnusableTerminal|TerminalDisp
 window='ComposeCache|ProgramInWindow|ViewerInWindow|WindowStart|WindowEnd|WindowKeys|WindowKeysOfTheHost|WindowText|WindowMouse|WindowOnX|PrintWhenXDies'
 printing='PipePrinter|CommandThatFails|PrinterTargets|PrinterTarget|FilePrinter|PrinterProgram|StalledPrinter|CommandThatTakesItsTime|RealTargetFailure|CommandFailure|FileFailure|ProgramEnd|ProgramGoing'
 cups='CupsQueue|QueueStatus|CupsJobFailure'
-sound='HostAudio|HostSound|SpeakerProgram'
+sound='HostAudio|HostSound|SpeakerProgram|SdlStart'
 suites="$pty|$window|$printing|$cups|$sound"
 # gtest names a suite, a parameterised one after an instance's slash.
 filter=$(tr '|' '\n' <<<"$suites" | sed 's/.*/&.*:*\/&.*/' | paste -sd: -)

@@ -112,8 +112,10 @@ TEST(HostAudio, AToneHandedOverJustAfterOpeningIsInTheFirstBuffer)
         ASSERT_TRUE(audio.playing());
         // Late enough that the device has started to ask for its first buffer.
         std::this_thread::sleep_for(std::chrono::milliseconds(3));
-        late = std::chrono::steady_clock::now() - opening;
         audio.play(pc::Tone{1000, 0, 20000});
+        // Counted once the tone is handed over: a loaded machine can hold
+        // this thread up on its way there.
+        late = std::chrono::steady_clock::now() - opening;
         ASSERT_TRUE(playedTo(audio, audio.samplesPlayed() + 48000 / 10));
     }
     // A machine so loaded that the first buffer gave up waiting shows nothing.
