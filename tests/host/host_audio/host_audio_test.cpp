@@ -10,6 +10,7 @@
 
 #include "harness/eventually.h"
 #include "harness/machine_fixture.h"
+#include "host/sound/square_wave.h"
 #include "host/sound/wav_analysis.h"
 #include "pc/clock.h"
 
@@ -95,7 +96,9 @@ TEST(HostAudio, PlaysASweepWithoutGapsOnTheSoundOutput)
 }
 
 // An output is opened for a tone about to come: its first buffer waits for
-// it, so that the tone is not held back a whole buffer.
+// it, so that the tone is not held back a whole buffer. Where the tone ends
+// is counted in the output's own samples: SDL may write silence of its own
+// to the file before the first buffer, while the device is still paused.
 TEST(HostAudio, AToneHandedOverJustAfterOpeningIsInTheFirstBuffer)
 {
     testing_pc::TempDir dir;
@@ -103,7 +106,9 @@ TEST(HostAudio, AToneHandedOverJustAfterOpeningIsInTheFirstBuffer)
     ::setenv("SDL_AUDIODRIVER", "disk", 1);
     ::setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
     ::setenv("SDL_DISKAUDIODELAY", "0", 1);
+    const pc::Tone tone{1000, 0, 20000};
     std::chrono::steady_clock::duration late{};
+    std::int64_t toneEnd = 0;
     {
         // The device may ask for its first buffer as soon as it is opened,
         // so the tone's lateness is counted from before the opening.
@@ -112,17 +117,20 @@ TEST(HostAudio, AToneHandedOverJustAfterOpeningIsInTheFirstBuffer)
         ASSERT_TRUE(audio.playing());
         // Late enough that the device has started to ask for its first buffer.
         std::this_thread::sleep_for(std::chrono::milliseconds(3));
-        audio.play(pc::Tone{1000, 0, 20000});
+        audio.play(tone);
         // Counted once the tone is handed over: a loaded machine can hold
         // this thread up on its way there.
         late = std::chrono::steady_clock::now() - opening;
         ASSERT_TRUE(playedTo(audio, audio.samplesPlayed() + 48000 / 10));
+        // Stopped, the output's count stands still: the silence after the
+        // tone (with the buffer it is given to leave the device) gives its end.
+        audio.end(0, pc::RunEnd::Stop);
+        toneEnd = audio.samplesPlayed() - audio.silence() - 512;
     }
     // A machine so loaded that the first buffer gave up waiting shows nothing.
     if (late > std::chrono::milliseconds(15)) GTEST_SKIP() << "the tone came too late to be waited for";
-    const auto found = testing_sound::bursts(testing_sound::rawSamples(raw));
-    ASSERT_FALSE(found.empty());
-    EXPECT_LT(found[0].start, 512u);
+    EXPECT_EQ(toneEnd, host::sound::sampleAt(tone.endMicros));
+    EXPECT_FALSE(testing_sound::bursts(testing_sound::rawSamples(raw)).empty());
 }
 
 // A program that ends the ordinary way plays out what it handed over: the
