@@ -10,6 +10,7 @@
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 #include "harness/machine_fixture.h"
 #include "host/drives/disk_images.h"
