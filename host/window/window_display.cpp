@@ -101,7 +101,8 @@ WindowDisplay::WindowDisplay(const WindowSettings& settings)
         throw WindowUnavailable("no desktop to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)");
     }
     offerComposeCache();
-    // The threads SDL starts for the desktop leave the signals to this one.
+    // The threads SDL starts for the desktop leave the signals to this one,
+    // as do the ones that prepare the first frame.
     const BlockedSignals blocked;
     sdl_ = std::make_unique<Sdl>();
     if (!sdl_->video.ok()) throw WindowUnavailable("cannot open a window: " + sdl_->video.error());
@@ -134,15 +135,13 @@ WindowDisplay::WindowDisplay(const WindowSettings& settings)
         }
     }
     if (!sdl_->window || !presenter_) throw WindowUnavailable(std::string("cannot open a window: ") + SDL_GetError());
-    // While the PC starts and draws its first screen; with the signals
-    // blocked, as for SDL's threads.
-    preparing_ = std::jthread([this, format] {
-        picture_.prepare(format);
-        presenter_->prepare(format);
-    });
-    SDL_SetWindowMinimumSize(sdl_->window, 320, 240);
+    // While the PC starts and draws its first screen: the presenter on
+    // threads of its own, the picture on this one. Not before SDL has
+    // started: a second thread makes every lock in the C library a real
+    // one, and SDL's start reads its files a character at a time.
+    preparing_ = std::jthread([this, format] { presenter_->prepare(format); });
+    picture_.prepare(format);
     sdl_->wakeEvent = SDL_RegisterEvents(1);
-    sdl_->watchSignals(signalWakeFd());
     SDL_StartTextInput();
     restartMachineTime();
 }
@@ -163,7 +162,15 @@ bool WindowDisplay::takeInput(pc::Machine& machine, std::int64_t now)
         sdl_->waited.reset();
         delivered = handleEvent(machine, event);
     }
-    while (SDL_PollEvent(&event)) delivered = handleEvent(machine, event) || delivered;
+    // SDL answers a new window's first events from the desktop with a
+    // dozen round trips to it (grabs, keyboard and pointer state): until
+    // the first frame is up only what is in SDL's queue already is taken,
+    // and the desktop's events wait in its own.
+    const auto next = [this](SDL_Event& e) {
+        if (framesPresented_ == 0) return SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
+        return SDL_PollEvent(&e) == 1;
+    };
+    while (next(event)) delivered = handleEvent(machine, event) || delivered;
     delivered = releaseLostButtons(machine, now) || delivered;
     return reportMotion(machine, now) || delivered;
 }
@@ -298,8 +305,20 @@ void WindowDisplay::present(pc::Machine& machine, std::int64_t now)
     finishPreparing();
     if (!picture_.draw(frame_, changes, phase) && !recomposite_) return;
     presenter_->present(picture_, recomposite_ || changes.border);
-    ++framesPresented_;
+    if (++framesPresented_ == 1) settleWindow();
     recomposite_ = false;
+}
+
+void WindowDisplay::settleWindow()
+{
+    // SDL sets the least size by sizing the window again to the size it
+    // knows: what the desktop said meanwhile is heard first, and its events
+    // wait in SDL's queue for the next pass.
+    SDL_PumpEvents();
+    SDL_SetWindowMinimumSize(sdl_->window, 320, 240);
+    // A signal that came before is still in the pipe for the watch.
+    const BlockedSignals blocked;
+    sdl_->watchSignals(signalWakeFd());
 }
 
 void WindowDisplay::finishPreparing()

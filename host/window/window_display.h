@@ -10,7 +10,8 @@
 // program waits the display blocks in SDL's event wait until the next
 // moment something is due, so an idle viewer costs next to no processor
 // time. Machine time starts once the window is open: the first frame waits
-// for what the program draws as it starts, however long the desktop took.
+// for what the program draws as it starts, however long the desktop took,
+// and what the desktop says meanwhile waits for the first frame.
 // Closing the window ends the program.
 
 #include <cstdint>
@@ -96,6 +97,10 @@ private:
     // Alt+Enter. Without a window manager to honour SDL's full screen
     // state on X, the window is made as large as its screen itself.
     void switchFullScreen();
+    // What waits until the first frame is up, since each costs the desktop
+    // a round trip or the process a thread: the window's least size, and
+    // the watch that lets signals end SDL's wait.
+    void settleWindow();
     // Waits for what is prepared ahead of the first frame: before anything
     // that uses the picture or the presenter or changes the window.
     void finishPreparing();
@@ -117,8 +122,8 @@ private:
     bool focusLost_ = false;
     PresentationPath path_ = PresentationPath::Renderer;
     std::unique_ptr<Presenter> presenter_;
-    // Prepares the picture and the presenter for the first frame while
-    // the PC starts (Presenter::prepare).
+    // Prepares the presenter for the first frame while the PC starts
+    // (Presenter::prepare).
     std::jthread preparing_;
     bool onX_ = false;
     bool ownFullScreen_ = false;

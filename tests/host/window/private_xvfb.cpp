@@ -50,12 +50,33 @@ void PrivateXvfb::kill()
     pid_ = -1;
 }
 
-std::pair<int, int> xWindowSize(std::uint32_t sdlWindowId)
+namespace {
+
+// The X server's number for SDL's window, or 0.
+unsigned long xWindow(std::uint32_t sdlWindowId)
 {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(SDL_GetWindowFromID(sdlWindowId), &info) || info.subsystem != SDL_SYSWM_X11) return {0, 0};
-    const std::string command = "xwininfo -id " + std::to_string(info.info.x11.window);
+    if (!SDL_GetWindowWMInfo(SDL_GetWindowFromID(sdlWindowId), &info) || info.subsystem != SDL_SYSWM_X11) return 0;
+    return info.info.x11.window;
+}
+
+}  // namespace
+
+bool resizeFromOutside(std::uint32_t sdlWindowId, int width, int height)
+{
+    const auto window = xWindow(sdlWindowId);
+    if (window == 0) return false;
+    const std::string command =
+        "xdotool windowsize " + std::to_string(window) + " " + std::to_string(width) + " " + std::to_string(height);
+    return std::system(command.c_str()) == 0;
+}
+
+std::pair<int, int> xWindowSize(std::uint32_t sdlWindowId)
+{
+    const auto window = xWindow(sdlWindowId);
+    if (window == 0) return {0, 0};
+    const std::string command = "xwininfo -id " + std::to_string(window);
     FILE* out = ::popen(command.c_str(), "r");
     if (!out) return {0, 0};
     int width = 0, height = 0;

@@ -29,5 +29,8 @@ private:
 // What the X server says of the size of SDL's window with this number
 // (xwininfo), or {0, 0}.
 std::pair<int, int> xWindowSize(std::uint32_t sdlWindowId);
+// Resizes SDL's window with this number from outside, as another client
+// of the X server would (xdotool); whether that was done.
+bool resizeFromOutside(std::uint32_t sdlWindowId, int width, int height);
 
 }  // namespace testing_window

@@ -324,6 +324,20 @@ TEST(WindowEnd, ASignalWakesTheWaitAndEndsTheProgram)
     sender.join();
 }
 
+// Before the first frame, before the watch that wakes SDL's wait has
+// started.
+TEST(WindowEnd, ASignalBeforeTheFirstFrameEndsTheProgram)
+{
+    WindowPc w;
+    ::kill(::getpid(), SIGTERM);
+    try {
+        w.display.idle(w.machine, pc::kNoDeadline);
+        ADD_FAILURE() << "the wait ended without the signal";
+    } catch (const host::HostSignal& s) {
+        EXPECT_EQ(s.number(), SIGTERM);
+    }
+}
+
 TEST(WindowStart, WithoutADesktopThereIsNoWindow)
 {
     for (const char* name : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"}) ::unsetenv(name);

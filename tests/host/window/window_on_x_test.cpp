@@ -2,7 +2,8 @@
 // manager: the picture fits the window it has, in full screen and after,
 // the memory a huge window took is given back, and a click as quick as a
 // tool sends it reaches the PC. The first frame waits for the program,
-// not for the time the desktop took to open the window.
+// not for the time the desktop took to open the window, and what the
+// desktop said before it is taken after it.
 
 #include <gtest/gtest.h>
 
@@ -121,6 +122,26 @@ TEST(WindowOnX, TheFirstFrameShowsWhatTheProgramDrewAsItStartedHoweverLongTheWin
     x.machine.video().put(0, 0, 'A', 0x1E);
     x.display.idle(x.machine, x.display.now());
     EXPECT_EQ(x.display.framesPresented(), 1u);
+}
+
+// The window's first frame comes before SDL takes what the desktop said
+// meanwhile: here the window made larger from outside. That is taken once
+// the frame is up, and the window's least size is set by then.
+TEST(WindowOnX, WhatTheDesktopSaidBeforeTheFirstFrameIsTakenAfterIt)
+{
+    PrivateXvfb xvfb(1024, 768);
+    ASSERT_TRUE(xvfb.running());
+    XPc x(xvfb);
+    x.machine.video().setBorderColour(4);
+    ASSERT_TRUE(testing_window::resizeFromOutside(x.display.windowId(), 900, 700));
+    x.display.idle(x.machine, x.display.now());
+    EXPECT_EQ(x.display.framesPresented(), 1u);
+    ASSERT_TRUE(x.passUntil([&] { return x.display.windowSize() == std::make_pair(900, 700); }));
+    x.display.idle(x.machine, x.display.now() + 20000);
+    expectPictureFits(x);
+    int width = 0, height = 0;
+    SDL_GetWindowMinimumSize(SDL_GetWindowFromID(x.display.windowId()), &width, &height);
+    EXPECT_EQ(std::make_pair(width, height), std::make_pair(320, 240));
 }
 
 TEST(WindowOnX, AHugeWindowsMemoryIsGivenBackWhenItShrinks)
