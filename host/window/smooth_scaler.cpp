@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <malloc.h>
 
 namespace host::window {
 
@@ -52,11 +51,24 @@ void SmoothScaler::setUp(const PictureFormat& format, const Box& box)
     box_ = box;
     across_.setUp(format.dots, box.width);
     down_.setUp(format.lines, box.height);
-    // Assigned anew, not resized: a smaller box gives the memory back, and
-    // the allocator hands it on to the system rather than keeping it.
-    const auto before = lines_.size();
-    lines_ = std::vector<std::uint32_t>(static_cast<std::size_t>(format.lines) * std::max(0, box.width));
-    if (lines_.size() < before) ::malloc_trim(0);
+    kept_.assign(2 * static_cast<std::size_t>(std::max(0, box.width)), 0);
+    keptLine_[0] = keptLine_[1] = -1;
+}
+
+int SmoothScaler::keep(const std::vector<std::uint32_t>& picture, int line, int besides, int left, int right)
+{
+    for (int slot = 0; slot < 2; ++slot) {
+        if (keptLine_[slot] == line) return slot;
+    }
+    const int slot = keptLine_[0] == besides ? 1 : 0;
+    keptLine_[slot] = line;
+    const std::uint32_t* source = picture.data() + static_cast<std::size_t>(line) * format_.dots;
+    std::uint32_t* scaled = kept_.data() + static_cast<std::size_t>(slot) * static_cast<std::size_t>(box_.width);
+    for (int o = left; o < right; ++o) {
+        const Tap& tap = across_.taps[static_cast<std::size_t>(o)];
+        scaled[o] = tap.weight ? blend(source[tap.first], source[tap.second], tap.weight) : source[tap.first];
+    }
+    return slot;
 }
 
 Box SmoothScaler::draw(const std::vector<std::uint32_t>& picture, const Box& changed, std::uint32_t* target, int pitch)
@@ -64,25 +76,19 @@ Box SmoothScaler::draw(const std::vector<std::uint32_t>& picture, const Box& cha
     const auto [left, right] = across_.reach(changed.x, changed.x + changed.width);
     const auto [top, bottom] = down_.reach(changed.y, changed.y + changed.height);
     if (left >= right || top >= bottom) return Box{};
-    const auto width = static_cast<std::size_t>(box_.width);
-    for (int line = changed.y; line < changed.y + changed.height; ++line) {
-        const std::uint32_t* source = picture.data() + static_cast<std::size_t>(line) * format_.dots;
-        std::uint32_t* scaled = lines_.data() + static_cast<std::size_t>(line) * width;
-        for (int o = left; o < right; ++o) {
-            const Tap& tap = across_.taps[static_cast<std::size_t>(o)];
-            scaled[o] = tap.weight ? blend(source[tap.first], source[tap.second], tap.weight) : source[tap.first];
-        }
-    }
+    // What was kept is of other columns, or of a picture since changed.
+    keptLine_[0] = keptLine_[1] = -1;
     const auto span = static_cast<std::size_t>(right - left);
+    const auto kept = [&](int slot) { return kept_.data() + static_cast<std::size_t>(slot * box_.width + left); };
     for (int o = top; o < bottom; ++o) {
         const Tap& tap = down_.taps[static_cast<std::size_t>(o)];
-        const std::uint32_t* upper = lines_.data() + static_cast<std::size_t>(tap.first) * width + left;
-        const std::uint32_t* lower = lines_.data() + static_cast<std::size_t>(tap.second) * width + left;
+        const std::uint32_t* upper = kept(keep(picture, tap.first, tap.second, left, right));
         std::uint32_t* out = target + static_cast<std::size_t>(box_.y + o) * pitch + box_.x + left;
         if (!tap.weight) {
             std::memcpy(out, upper, span * sizeof(std::uint32_t));
             continue;
         }
+        const std::uint32_t* lower = kept(keep(picture, tap.second, tap.first, left, right));
         for (std::size_t k = 0; k < span; ++k) out[k] = blend(upper[k], lower[k], tap.weight);
     }
     return Box{box_.x + left, box_.y + top, right - left, bottom - top};

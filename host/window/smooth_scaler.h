@@ -2,8 +2,9 @@
 // The picture scaled into its 4:3 box as the monitor shows it, on the
 // processor: by whole multiples to at least the box, then smoothly down to
 // the box (bilinear, sampled at pixel centres). The two steps are done as
-// one, across and then down: the picture scaled across is kept, so that a
-// change costs only the lines and columns it touches.
+// one, across and then down, a line at a time: a change costs only the
+// lines and columns it touches (and the lines just above and below it),
+// and nothing the window's size is kept but its two lines.
 
 #include <cstdint>
 #include <vector>
@@ -45,8 +46,15 @@ private:
     PictureFormat format_;
     Box box_;
     Axis across_, down_;
-    // Every scan line of the picture, scaled across to the box's width.
-    std::vector<std::uint32_t> lines_;
+    // Which of the two lines kept holds the columns [left, right) of this
+    // scan line of the picture scaled across; scaled now into the one that
+    // does not hold `besides`, if neither holds it.
+    int keep(const std::vector<std::uint32_t>& picture, int line, int besides, int left, int right);
+
+    // Two scan lines scaled across to the box's width, and which they are
+    // (-1: none): an output row blends two lines, mostly the last row's.
+    std::vector<std::uint32_t> kept_;
+    int keptLine_[2] = {-1, -1};
 };
 
 }  // namespace host::window

@@ -47,9 +47,9 @@ std::unique_ptr<SurfacePresenter> SurfacePresenter::open(SDL_Window* window)
 void SurfacePresenter::prepare(const PictureFormat& format)
 {
     // The surface's pages, taken now rather than as the first frame writes
-    // them, on two threads of their own while this one sets up the scaler;
-    // a page at a time, for the PC's thread may need the process's memory
-    // map meanwhile. What they hold is not shown yet.
+    // them, half of them on a second thread; a page at a time, for the
+    // PC's thread may need the process's memory map meanwhile. What they
+    // hold is not shown yet.
     const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
     auto* bytes = static_cast<volatile std::uint8_t*>(opened_.pixels);
     const auto size = static_cast<std::size_t>(opened_.pitch) * static_cast<std::size_t>(opened_.height);
@@ -57,9 +57,10 @@ void SurfacePresenter::prepare(const PictureFormat& format)
     const auto take = [bytes, page](std::size_t from, std::size_t to) {
         for (std::size_t at = from; at < to; at += page) bytes[at] = 0;
     };
-    const std::jthread first(take, 0, half), second(take, half, size);
+    const std::jthread other(take, half, size);
     scaler_.setUp(format, letterbox(opened_.width, opened_.height));
     scalerValid_ = true;
+    take(0, half);
 }
 
 void SurfacePresenter::windowChanged()
