@@ -12,14 +12,18 @@
 # libX11 keeps the parsed compose table only in a folder that is there
 # (tavodoc gives it one of its own), and never for root. The two programs
 # take turns, start after start. bench/terminal.sh measures the terminal
-# display. Each figure is the median of RUNS starts. Measures only.
+# display. The first frame and memory are the medians of FRAMES starts for
+# each (default 15: a start's time varies by a quarter from one to the
+# next on a virtual machine), the blinking screen's of RUNS starts of 30 s
+# as root (default 5). Measures only.
 #
-#   bench/window.sh [RUNS]
+#   bench/window.sh [RUNS [FRAMES]]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 viewer=$root/build/tavodoc
 probe=$root/build/bench/tavodoc_bench_window_probe
 runs=${1:-5}
+frames=${2:-15}
 [ -x "$viewer" ] && [ -x "$probe" ] || { echo "build first: cmake --build build" >&2; exit 1; }
 command -v Xvfb >/dev/null && command -v xdpyinfo >/dev/null || { echo "needs Xvfb and xdpyinfo" >&2; exit 1; }
 
@@ -61,14 +65,15 @@ dosbox=(dosbox -conf "$work/dosbox.conf")
 peers=(tavodoc)
 command -v dosbox >/dev/null && peers+=(dosbox)
 
-# One start: who (root, reader, cached), program, probe arguments...
+# One start: what it is counted for (a file of its own), who (root, reader,
+# cached), program, probe arguments...
 start() {
-    local who=$1 name=$2
-    shift 2
+    local counted=$1 who=$2 name=$3
+    shift 3
     local -n command=$name
     local as=()
     [ "$who" != root ] && as=(as_reader "$who")
-    (cd "$work/blink" && "${as[@]}" "$probe" "$@" -- "${command[@]}" 2>/dev/null) >> "$work/$who-$name.txt" || true
+    (cd "$work/blink" && "${as[@]}" "$probe" "$@" -- "${command[@]}" 2>/dev/null) >> "$work/$counted-$name.txt" || true
 }
 
 figures() {
@@ -81,22 +86,24 @@ figures() {
 
 # Warm for the readers: the first start fills their caches and is not counted.
 for name in "${peers[@]}"; do
-    for who in reader cached; do start $who "$name" idle 0; done
-    for who in root reader cached; do : > "$work/$who-$name.txt"; done
+    for who in reader cached; do start warm $who "$name" idle 0; done
+done
+for _ in $(seq "$frames"); do
+    for name in "${peers[@]}"; do for who in root reader cached; do start $who $who "$name" idle 0; done; done
 done
 for _ in $(seq "$runs"); do
-    for name in "${peers[@]}"; do start root "$name" idle 30; start reader "$name" idle 0; start cached "$name" idle 0; done
+    for name in "${peers[@]}"; do start idle root "$name" idle 30; done
 done
 for name in "${peers[@]}"; do
     figures "$work/root-$name.txt"
-    cpu=$(sed -n 's/.*idle over 30 s: \([0-9.]*\) %.*/\1/p' "$work/root-$name.txt" | median)
-    switches=$(sed -n 's/.*core, \([0-9.]*\) context.*/\1/p' "$work/root-$name.txt" | median)
-    echo "$name as root: first frame $first ms, resident $((rss / 1024)) MB (Pss $((pss / 1024)) MB), $threads threads;" \
-        "blinking screen $cpu % of a core, $switches context switches a second (medians of $runs)"
+    echo "$name as root: first frame $first ms, resident $((rss / 1024)) MB (Pss $((pss / 1024)) MB), $threads threads (medians of $frames)"
     figures "$work/reader-$name.txt"
-    echo "$name as a reader, warm: first frame $first ms, resident $((rss / 1024)) MB (Pss $((pss / 1024)) MB) (medians of $runs)"
+    echo "$name as a reader, warm: first frame $first ms, resident $((rss / 1024)) MB (Pss $((pss / 1024)) MB) (medians of $frames)"
     figures "$work/cached-$name.txt"
-    echo "$name as a reader with ~/.compose-cache, warm: first frame $first ms, resident $((rss / 1024)) MB (Pss $((pss / 1024)) MB) (medians of $runs)"
+    echo "$name as a reader with ~/.compose-cache, warm: first frame $first ms, resident $((rss / 1024)) MB (Pss $((pss / 1024)) MB) (medians of $frames)"
+    cpu=$(sed -n 's/.*idle over 30 s: \([0-9.]*\) %.*/\1/p' "$work/idle-$name.txt" | median)
+    switches=$(sed -n 's/.*core, \([0-9.]*\) context.*/\1/p' "$work/idle-$name.txt" | median)
+    echo "$name as root, a blinking screen: $cpu % of a core, $switches context switches a second (medians of $runs)"
 done
 # Key to frame, as root: program, key, key.
 keys() {

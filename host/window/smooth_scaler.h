@@ -4,7 +4,7 @@
 // the box (bilinear, sampled at pixel centres). The two steps are done as
 // one, across and then down, a line at a time: a change costs only the
 // lines and columns it touches (and the lines just above and below it),
-// and nothing the window's size is kept but its two lines.
+// and of the window's size no more than two lines are kept.
 
 #include <cstdint>
 #include <vector>
