@@ -306,6 +306,17 @@ TEST(WindowEnd, ClosingTheWindowSwitchesThePcOff)
     EXPECT_THROW(w.display.idle(w.machine, pc::kNoDeadline), host::window::WindowClosed);
 }
 
+// Waits for input only: nothing but the signal can end the wait.
+void expectTheWaitEndedByTerm(WindowPc& w)
+{
+    try {
+        w.display.idle(w.machine, pc::kNoDeadline);
+        ADD_FAILURE() << "the wait ended without the signal";
+    } catch (const host::HostSignal& s) {
+        EXPECT_EQ(s.number(), SIGTERM);
+    }
+}
+
 TEST(WindowEnd, ASignalWakesTheWaitAndEndsTheProgram)
 {
     WindowPc w;
@@ -314,13 +325,7 @@ TEST(WindowEnd, ASignalWakesTheWaitAndEndsTheProgram)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         ::kill(::getpid(), SIGTERM);
     });
-    // Waits for input only: nothing but the signal can end it.
-    try {
-        w.display.idle(w.machine, pc::kNoDeadline);
-        ADD_FAILURE() << "the wait ended without the signal";
-    } catch (const host::HostSignal& s) {
-        EXPECT_EQ(s.number(), SIGTERM);
-    }
+    expectTheWaitEndedByTerm(w);
     sender.join();
 }
 
@@ -330,12 +335,7 @@ TEST(WindowEnd, ASignalBeforeTheFirstFrameEndsTheProgram)
 {
     WindowPc w;
     ::kill(::getpid(), SIGTERM);
-    try {
-        w.display.idle(w.machine, pc::kNoDeadline);
-        ADD_FAILURE() << "the wait ended without the signal";
-    } catch (const host::HostSignal& s) {
-        EXPECT_EQ(s.number(), SIGTERM);
-    }
+    expectTheWaitEndedByTerm(w);
 }
 
 TEST(WindowStart, WithoutADesktopThereIsNoWindow)
