@@ -79,7 +79,9 @@ Box SmoothScaler::draw(const std::vector<std::uint32_t>& picture, const Box& cha
     // What was kept is of other columns, or of a picture since changed.
     keptLine_[0] = keptLine_[1] = -1;
     const auto span = static_cast<std::size_t>(right - left);
-    const auto kept = [&](int slot) { return kept_.data() + static_cast<std::size_t>(slot * box_.width + left); };
+    const auto kept = [this, from = left](int slot) {
+        return kept_.data() + static_cast<std::size_t>(slot * box_.width + from);
+    };
     for (int o = top; o < bottom; ++o) {
         const Tap& tap = down_.taps[static_cast<std::size_t>(o)];
         const std::uint32_t* upper = kept(keep(picture, tap.first, tap.second, left, right));
