@@ -20,7 +20,10 @@ std::optional<BiosKey> KeyboardLine::arrive(std::int64_t now)
     if (keys_.empty() || now < nextSlot_) return std::nullopt;
     const auto key = keys_.front();
     keys_.pop_front();
-    nextSlot_ += kKeyMicros;
+    // A key time after this key came, however late it was looked for: a
+    // host that was held up (the whole machine stood still) hands the PC
+    // no burst that would overflow its buffer.
+    nextSlot_ = now + kKeyMicros;
     return key;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The line from the keyboard to the PC. Keys the host hands over all at once
 // (a paste, a burst of input over a slow link) reach the BIOS buffer no faster
-// than a PC keyboard sends them, so a program that reads its keys loses none;
-// one that does not fills the buffer as on the PC.
+// than a PC keyboard sends them, also after the whole machine stood still (a
+// host held up), so a program that reads its keys loses none; one that does
+// not fills the buffer as on the PC.
 
 #include <cstddef>
 #include <cstdint>

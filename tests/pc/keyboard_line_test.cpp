@@ -30,10 +30,23 @@ TEST(KeyboardLine, KeysSentTogetherArriveAKeyTimeApart)
     EXPECT_FALSE(line.arrive(1000 + kGap - 1));
     EXPECT_EQ(line.nextArrival(), 1000 + kGap);
     EXPECT_EQ(line.arrive(1000 + kGap), keys::character('b'));
-    // A program that looked late finds what came meanwhile.
+    // A program that looked late finds the next key.
     EXPECT_EQ(line.arrive(1000 + 5 * kGap), keys::character('c'));
     EXPECT_TRUE(line.empty());
     EXPECT_EQ(line.nextArrival(), pc::kNoDeadline);
+}
+
+// The whole machine stood still, as when the host is held up: the keys due
+// meanwhile come a key time apart from the moment it goes on.
+TEST(KeyboardLine, AfterTheMachineStoodStillTheKeysStillComeAKeyTimeApart)
+{
+    pc::KeyboardLine line;
+    for (const char c : {'a', 'b', 'c'}) ASSERT_TRUE(line.send(keys::character(c), 0));
+    const std::int64_t later = 100 * kGap;
+    EXPECT_EQ(line.arrive(later), keys::character('a'));
+    EXPECT_FALSE(line.arrive(later));
+    EXPECT_EQ(line.nextArrival(), later + kGap);
+    EXPECT_EQ(line.arrive(later + kGap), keys::character('b'));
 }
 
 TEST(KeyboardLine, AKeyAfterAQuietMomentGoesAtOnceButNeverSoonerThanTheKeyTime)
@@ -65,6 +78,23 @@ TEST(KeyboardLine, AProgramThatReadsItsKeysGetsEveryKeyOfABurst)
     TestPc t;
     for (int i = 0; i < 30; ++i) t.machine.keyPressed(keys::character(static_cast<char>('a' + i % 26)));
     std::string read;
+    while (read.size() < 30) {
+        const auto key = t.runtime.inkey();
+        if (key.empty()) t.runtime.idle();
+        read += key;
+    }
+    EXPECT_EQ(read, "abcdefghijklmnopqrstuvwxyzabcd");
+    EXPECT_FALSE(beeps(t.tones()));
+}
+
+// Between two of the program's looks the whole machine stood still for a
+// second: none of the keys due meanwhile is lost.
+TEST(KeyboardLine, AProgramThatReadsItsKeysLosesNoneOfABurstWhenTheMachineStoodStill)
+{
+    TestPc t;
+    for (int i = 0; i < 30; ++i) t.machine.keyPressed(keys::character(static_cast<char>('a' + i % 26)));
+    std::string read = t.runtime.inkey();
+    t.display.advanceTo(t.display.now() + testing_pc::kSecond);
     while (read.size() < 30) {
         const auto key = t.runtime.inkey();
         if (key.empty()) t.runtime.idle();
