@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 #include <algorithm>
+#include <vector>
 
 #include "app/speaker_output.h"
 #include "app/viewer_run.h"
@@ -77,10 +78,14 @@ TEST(ViewerInWindow, ClosingTheWindowEndsTheRunWithTheRecordingComplete)
     const auto length = static_cast<std::int64_t>(wav.samples.size());
     EXPECT_GE(length, host::sound::sampleAt(reader.closedAt()));
     EXPECT_LE(length, host::sound::sampleAt(endedAt) + 1);
-    // The help window opened with the rising sweep.
-    const auto found = testing_sound::bursts(wav.samples);
-    ASSERT_EQ(found.size(), 1u);
-    const auto tones = testing_sound::tonesIn(wav.samples, found[0]);
+    // The help window opened with the rising sweep. A host held up between
+    // two of its tones leaves silence between them, as a PC whose program
+    // was that late would.
+    std::vector<testing_sound::MeasuredTone> tones;
+    for (const auto& burst : testing_sound::bursts(wav.samples)) {
+        const auto more = testing_sound::tonesIn(wav.samples, burst);
+        tones.insert(tones.end(), more.begin(), more.end());
+    }
     ASSERT_EQ(tones.size(), 6u);
     EXPECT_NEAR(tones.front().frequency, 500, 5);
     EXPECT_NEAR(tones.back().frequency, 1500, 15);
