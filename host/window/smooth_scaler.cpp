@@ -55,20 +55,24 @@ void SmoothScaler::setUp(const PictureFormat& format, const Box& box)
     keptLine_[0] = keptLine_[1] = -1;
 }
 
-int SmoothScaler::keep(const std::vector<std::uint32_t>& picture, int line, int besides, int left, int right)
+const std::uint32_t* SmoothScaler::keep(const std::vector<std::uint32_t>& picture, int line, int besides, int left,
+                                        int right)
 {
+    const auto lineOf = [this](int slot) {
+        return kept_.data() + static_cast<std::size_t>(slot) * static_cast<std::size_t>(box_.width);
+    };
     for (int slot = 0; slot < 2; ++slot) {
-        if (keptLine_[slot] == line) return slot;
+        if (keptLine_[slot] == line) return lineOf(slot);
     }
     const int slot = keptLine_[0] == besides ? 1 : 0;
     keptLine_[slot] = line;
     const std::uint32_t* source = picture.data() + static_cast<std::size_t>(line) * format_.dots;
-    std::uint32_t* scaled = kept_.data() + static_cast<std::size_t>(slot) * static_cast<std::size_t>(box_.width);
+    std::uint32_t* scaled = lineOf(slot);
     for (int o = left; o < right; ++o) {
         const Tap& tap = across_.taps[static_cast<std::size_t>(o)];
         scaled[o] = tap.weight ? blend(source[tap.first], source[tap.second], tap.weight) : source[tap.first];
     }
-    return slot;
+    return scaled;
 }
 
 Box SmoothScaler::draw(const std::vector<std::uint32_t>& picture, const Box& changed, std::uint32_t* target, int pitch)
@@ -79,18 +83,15 @@ Box SmoothScaler::draw(const std::vector<std::uint32_t>& picture, const Box& cha
     // What was kept is of other columns, or of a picture since changed.
     keptLine_[0] = keptLine_[1] = -1;
     const auto span = static_cast<std::size_t>(right - left);
-    const auto kept = [this, from = left](int slot) {
-        return kept_.data() + static_cast<std::size_t>(slot * box_.width + from);
-    };
     for (int o = top; o < bottom; ++o) {
         const Tap& tap = down_.taps[static_cast<std::size_t>(o)];
-        const std::uint32_t* upper = kept(keep(picture, tap.first, tap.second, left, right));
+        const std::uint32_t* upper = keep(picture, tap.first, tap.second, left, right) + left;
         std::uint32_t* out = target + static_cast<std::size_t>(box_.y + o) * pitch + box_.x + left;
         if (!tap.weight) {
             std::memcpy(out, upper, span * sizeof(std::uint32_t));
             continue;
         }
-        const std::uint32_t* lower = kept(keep(picture, tap.second, tap.first, left, right));
+        const std::uint32_t* lower = keep(picture, tap.second, tap.first, left, right) + left;
         for (std::size_t k = 0; k < span; ++k) out[k] = blend(upper[k], lower[k], tap.weight);
     }
     return Box{box_.x + left, box_.y + top, right - left, bottom - top};

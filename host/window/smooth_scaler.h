@@ -46,10 +46,10 @@ private:
     PictureFormat format_;
     Box box_;
     Axis across_, down_;
-    // Which of the two lines kept holds the columns [left, right) of this
-    // scan line of the picture scaled across; scaled now into the one that
-    // does not hold `besides`, if neither holds it.
-    int keep(const std::vector<std::uint32_t>& picture, int line, int besides, int left, int right);
+    // The kept line that holds the columns [left, right) of this scan line
+    // of the picture scaled across (from its column 0); scaled now into the
+    // one that does not hold `besides`, if neither holds it.
+    const std::uint32_t* keep(const std::vector<std::uint32_t>& picture, int line, int besides, int left, int right);
 
     // Two scan lines scaled across to the box's width, and which they are
     // (-1: none): an output row blends two lines, mostly the last row's.
