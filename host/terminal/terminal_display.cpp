@@ -110,8 +110,10 @@ TerminalDisplay::TerminalDisplay(Found found)
 {
     // ncurses is given nowhere to write: the painter writes the screen.
     // Its terminal modes then fail on purpose, which also tells it to read
-    // keys one by one rather than a line at a time.
+    // keys one by one rather than a line at a time. Nor does it keep the
+    // screen: as a filter its three copies of it are a line each.
     cursesOutput_ = std::fopen("/dev/null", "we");
+    filter();
     screen_ = cursesOutput_ ? newterm(found.type.c_str(), cursesOutput_, stdin) : nullptr;
     if (!screen_) {
         if (cursesOutput_) std::fclose(cursesOutput_);
@@ -364,8 +366,6 @@ bool TerminalDisplay::takeTerminalSize()
         width = tigetnum("cols") > 0 ? tigetnum("cols") : 80;
     }
     const bool changed = height != lines_ || width != columns_ || resized_;
-    // ncurses places mouse reports by the size it knows.
-    if (height != lines_ || width != columns_) resize_term(height, width);
     lines_ = height;
     columns_ = width;
     resized_ = false;

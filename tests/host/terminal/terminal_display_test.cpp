@@ -262,6 +262,18 @@ TEST(TerminalMouse, SgrReportsBecomeMickeys)
     EXPECT_TRUE(probe.waitForLog("motion 0 -16"));
 }
 
+TEST(TerminalMouse, ReportsFromTheRowsOfATallTerminalMoveThePointerToo)
+{
+    // ncurses keeps no screen of its own here: reports far below any
+    // size it would assume still count.
+    Probe probe(Env{{"TERM", "xterm-256color"}}, 60, 132);
+    probe.ready();
+    auto& s = probe.session;
+    s.typeRaw("\033[<35;100;50M");
+    s.typeRaw("\033[<35;101;58M");
+    EXPECT_TRUE(probe.waitForLog("motion 8 128")) << ::testing::PrintToString(probe.log());
+}
+
 class TerminalMouseModes : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(TerminalMouseModes, AnyMotionTrackingThroughTheEmulator)
