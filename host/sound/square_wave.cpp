@@ -1,7 +1,6 @@
 #include "host/sound/square_wave.h"
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 
 #include "pc/rounding.h"
@@ -78,8 +77,10 @@ double SquareWave::sample(Playing& playing, std::int64_t at)
         value += edgeCorrection(phase_, dt);
         value -= edgeCorrection(halfTurnOn(phase_), dt);
     }
+    // The phase only grows, so its whole turns are its integer part (and the
+    // maths library stays unloaded for it).
     phase_ += dt;
-    phase_ -= std::floor(phase_);
+    phase_ -= static_cast<double>(static_cast<std::int64_t>(phase_));
     return value * envelope;
 }
 
