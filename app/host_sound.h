@@ -1,10 +1,11 @@
 #pragma once
 // The host's sound output, there only while the speaker sounds: the speaker
-// program (tavodoc-speaker, which plays through SDL2) is started at a tone
-// and ends after a second of silence, so that the viewer itself never loads
-// SDL's audio or a sound server's libraries, and a viewer at rest has no
-// sound process or thread waking it. A run whose PC never sounds starts no
-// speaker at all.
+// program (tavodoc-speaker, which plays through SDL2) is started at a tone,
+// closes its output after a second of silence, opens it again for the next
+// tone and ends after ten seconds of silence, so that the viewer itself
+// never loads SDL's audio or a sound server's libraries, and a viewer at
+// rest has no sound device open and no sound process or thread waking it. A
+// run whose PC never sounds starts no speaker at all.
 //
 // One thread of the output's own starts the speaker, talks with it and
 // reaps it; the PC's thread only hands tones over and never waits for the

@@ -2,7 +2,8 @@
 # What the host's sound output costs a viewer while it sounds and at rest
 # after it sounded: the viewer is started in an 80x25 tmux pane and opens its
 # help window (a rising sweep); while the speaker program it starts runs, the
-# resident memory (Rss and Pss) of the viewer and of the speaker is taken.
+# resident memory (Rss and Pss) of the viewer and of the speaker is taken,
+# and again for the speaker at rest, its output closed, with its wake-ups.
 # The help window is closed (a falling sweep), the viewer is left SETTLE
 # seconds (default 3) and is then watched for SECONDS idle seconds (default
 # 30). For SDL's dummy driver and its disk driver standing in for a sound
@@ -66,7 +67,18 @@ watch() {
   tmux -L $socket send-keys -t quiet Escape
   sleep "$settle"
   c0=$(cpu_ns "$pid"); s0=$(switches "$pid")
-  sleep "$seconds"
+  # The speaker, its output closed, waits a while for the next tone.
+  resting=$(speaker_of "$pid")
+  if [ -n "$resting" ]; then
+    read -r rr rp < <(kilobytes "$resting/smaps_rollup")
+    rt=$(ls /proc/"$resting"/task | wc -l); rs0=$(switches "$resting")
+    sleep 5
+    rs1=$(switches "$resting" || echo "$rs0")
+    printf '%-14s speaker at rest: %s   threads %d   wake-ups in 5 s %d\n' "$name" "$(memory "$rr" "$rp")" "$rt" $((rs1 - rs0))
+    sleep $((seconds > 5 ? seconds - 5 : 0))
+  else
+    sleep "$seconds"
+  fi
   c1=$(cpu_ns "$pid"); s1=$(switches "$pid")
   threads=$(ls /proc/"$pid"/task | wc -l)
   sound=$(grep -c -e "libSDL2" -e "libpulse" /proc/"$pid"/maps || true)

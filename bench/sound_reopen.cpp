@@ -2,10 +2,11 @@
 // tone is asked for to the moment the speaker program says the output has
 // written its first samples (the first buffer it fills after the tone), for
 // SDL's dummy and disk drivers standing in for a sound card. Twenty tones
-// each after a pause of half a second, while the speaker stays, and twenty
-// after a second and a half, after which it has ended and a new one has to
-// be started for every tone. Prints the median and spread. Measures only;
-// asserts nothing.
+// each after a pause of half a second, while the output stays open, twenty
+// after a second and a half, after which the speaker has closed its output
+// and opens it again for every tone, and three after eleven seconds, after
+// which the speaker has ended and a new one is started for every tone.
+// Prints the median and spread. Measures only; asserts nothing.
 //
 //   build/bench/tavodoc_bench_sound_reopen
 
@@ -18,6 +19,7 @@
 #include <string>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include "app/host_sound.h"
@@ -26,7 +28,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-void measure(const char* driver, double pause)
+void measure(const char* driver, double pause, int tones)
 {
     ::setenv("SDL_AUDIODRIVER", driver, 1);
     std::vector<double> waits;
@@ -35,7 +37,7 @@ void measure(const char* driver, double pause)
         // The first tone starts the speaker; the measured ones come after.
         sound.play(pc::Tone{440, 0, 1000});
         std::int64_t machine = 0;
-        for (int k = 0; k < 20; ++k) {
+        for (int k = 0; k < tones; ++k) {
             std::this_thread::sleep_for(std::chrono::duration<double>(pause));
             machine += static_cast<std::int64_t>(pause * 1e6);
             const auto before = sound.samplesPlayed();
@@ -63,6 +65,7 @@ int main()
     std::filesystem::create_directories(folder);
     ::setenv("SDL_DISKAUDIOFILE", (folder / "output.raw").c_str(), 1);
     for (const auto* driver : {"dummy", "disk"})
-        for (const double pause : {0.5, 1.5}) measure(driver, pause);
+        for (const auto& [pause, tones] : {std::pair{0.5, 20}, std::pair{1.5, 20}, std::pair{11.0, 3}})
+            measure(driver, pause, tones);
     std::filesystem::remove_all(folder);
 }

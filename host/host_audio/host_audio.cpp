@@ -29,13 +29,15 @@ constexpr auto kFirstToneWait = std::chrono::milliseconds(20);
 }  // namespace
 
 struct HostAudio::Output {
-    // Let go of when no output opens: SDL's sound drivers keep threads of
-    // their own (ALSA's looks for new devices ten times a second).
-    std::unique_ptr<sdl::SdlPart> audio = std::make_unique<sdl::SdlPart>(sdl::Part::Audio);
+    // Let go of while no output is open: SDL's sound drivers keep threads
+    // of their own (ALSA's looks for new devices ten times a second).
+    std::unique_ptr<sdl::SdlPart> audio;
     SDL_AudioDeviceID device = 0;
     std::mutex mutex;
     std::condition_variable tonesArrived;
     std::vector<pc::Tone> arrived;
+    // Until the first buffer since the output opened.
+    bool opening = false;
     std::atomic<std::int64_t> played{0};
     // Where the last tone placed ends, in samples of the output.
     std::atomic<std::int64_t> placedEnd{0};
@@ -77,8 +79,9 @@ void HostAudio::Output::fill(void* self, Uint8* stream, int bytes)
         // Placed while held, so that a tone is always either waiting or
         // counted in where the placed tones end.
         std::unique_lock lock(output.mutex);
-        if (output.played == 0)
+        if (output.opening)
             output.tonesArrived.wait_for(lock, kFirstToneWait, [&output] { return !output.arrived.empty(); });
+        output.opening = false;
         for (const auto& tone : output.arrived) output.place(tone);
         output.arrived.clear();
     }
@@ -90,39 +93,65 @@ void HostAudio::Output::fill(void* self, Uint8* stream, int bytes)
 HostAudio::HostAudio()
     : output_(std::make_unique<Output>())
 {
-    if (!output_->audio->ok()) return;
+    open();
+}
+
+HostAudio::~HostAudio() { close(); }
+
+bool HostAudio::open()
+{
+    auto& output = *output_;
+    output.audio = std::make_unique<sdl::SdlPart>(sdl::Part::Audio);
+    if (!output.audio->ok()) {
+        output.audio.reset();
+        return false;
+    }
     SDL_AudioSpec wanted{};
     wanted.freq = kSampleRate;
     wanted.format = AUDIO_S16SYS;
     wanted.channels = 1;
     wanted.samples = kBufferSamples;
     wanted.callback = &Output::fill;
-    wanted.userdata = output_.get();
+    wanted.userdata = &output;
     SDL_AudioSpec obtained{};
     {
+        std::lock_guard lock(output.mutex);
+        output.opening = true;
+    }
+    {
         sdl::QuietStderr quiet;
-        output_->device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+        output.device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
     }
-    if (output_->device != 0) {
-        SDL_PauseAudioDevice(output_->device, 0);
-    } else {
-        output_->audio.reset();
+    if (output.device == 0) {
+        output.audio.reset();
+        return false;
     }
+    SDL_PauseAudioDevice(output.device, 0);
+    return true;
 }
 
-HostAudio::~HostAudio()
+void HostAudio::close()
 {
-    if (output_->device != 0) SDL_CloseAudioDevice(output_->device);
+    if (output_->device == 0) return;
+    // Returns once the output's thread has ended.
+    SDL_CloseAudioDevice(output_->device);
+    output_->device = 0;
+    output_->audio.reset();
 }
 
 bool HostAudio::playing() const { return output_->device != 0; }
 
 void HostAudio::play(const pc::Tone& tone)
 {
-    if (!playing()) return;
     {
         std::lock_guard lock(output_->mutex);
         output_->arrived.push_back(tone);
+    }
+    // Opened with the tone already waiting, the first buffer takes it.
+    if (!playing() && !open()) {
+        std::lock_guard lock(output_->mutex);
+        output_->arrived.clear();
+        return;
     }
     output_->tonesArrived.notify_one();
 }

@@ -2,8 +2,9 @@
 // The speaker on the host's sound output, through SDL2's audio: the tones
 // play as they come, a few milliseconds behind the screen, one after another
 // without gaps where the PC played them so. It is opened for tones about to
-// come: its first buffer waits a moment for them. Where the host has no
-// sound output the tones go nowhere, without a word.
+// come: its first buffer waits a moment for them. At rest it can be closed,
+// device and SDL's audio with its threads, and the next tone opens it again.
+// Where the host has no sound output the tones go nowhere, without a word.
 
 #include <cstdint>
 #include <memory>
@@ -19,9 +20,14 @@ public:
     HostAudio(const HostAudio&) = delete;
     HostAudio& operator=(const HostAudio&) = delete;
 
-    // Whether a sound output was opened.
+    // Whether the sound output is open.
     bool playing() const;
+    // Opens the output again if it was closed; where it no longer opens,
+    // the tone goes nowhere.
     void play(const pc::Tone& tone) override;
+    // Closes the output. What it played and where its tones stood is kept,
+    // so the samples count on from there once it is open again.
+    void close();
     // The samples written to the sound output so far.
     std::int64_t samplesPlayed() const;
     // The samples of silence the output has written since the last tone
@@ -33,6 +39,7 @@ public:
     void end(std::int64_t micros, pc::RunEnd how) override;
 
 private:
+    bool open();
     void playOut();
 
     struct Output;

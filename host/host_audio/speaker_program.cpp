@@ -1,11 +1,15 @@
 // tavodoc-speaker: the viewer's speaker on the host's sound output, in a
-// process of its own that the viewer starts at a tone and lets end after a
-// second of silence. Its standard input and output are one socket to the
-// viewer (or any stream: pipes and files do as well); they speak in
-// host/speaker_protocol's records.
+// process of its own that the viewer starts at a tone. After a second of
+// silence it closes the output and waits, blocked, for the next tone, which
+// opens the output again in a millisecond or two where starting a speaker
+// anew, SDL's libraries and all, takes ten or more. Ten seconds of silence
+// and it offers the viewer to end. Its standard input and output are one
+// socket to the viewer (or any stream: pipes and files do as well); they
+// speak in host/speaker_protocol's records.
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <optional>
@@ -21,8 +25,12 @@ namespace {
 using host::speaker::Record;
 using host::speaker::RecordKind;
 
-// Silence after which the speaker offers to rest.
-constexpr std::int64_t kRestSamples = host::sound::kSampleRate;
+using Clock = std::chrono::steady_clock;
+
+// Silence after which the output closes, and the time closed after which
+// the speaker offers to rest.
+constexpr std::int64_t kCloseSamples = host::sound::kSampleRate;
+constexpr auto kClosedBeforeRest = std::chrono::seconds(9);
 // How often, at most, the output is looked at for silence, and for its
 // first samples after a tone.
 constexpr int kLeastLookMs = 10;
@@ -44,7 +52,11 @@ public:
                 say(RecordKind::Sounding);
                 soundingAfter_.reset();
             }
-            if (!offered_ && audio_.silence() >= kRestSamples) {
+            if (!closedAt_ && audio_.silence() >= kCloseSamples) {
+                audio_.close();
+                closedAt_ = Clock::now();
+            }
+            if (!offered_ && closedAt_ && Clock::now() - *closedAt_ >= kClosedBeforeRest) {
                 say(RecordKind::RestOffer);
                 offered_ = true;
             }
@@ -81,6 +93,7 @@ private:
         if (!soundingAfter_ && (tones_ == 0 || audio_.silence() >= 0)) soundingAfter_ = audio_.samplesPlayed();
         audio_.play(tone);
         ++tones_;
+        closedAt_.reset();
         offered_ = false;
     }
 
@@ -88,7 +101,12 @@ private:
     {
         if (soundingAfter_) return kSoundingLookMs;
         if (offered_) return -1;
-        const auto rest = (kRestSamples - audio_.silence()) * 1000 / host::sound::kSampleRate;
+        if (closedAt_) {
+            const auto left = kClosedBeforeRest - (Clock::now() - *closedAt_);
+            return static_cast<int>(
+                std::max<std::int64_t>(std::chrono::ceil<std::chrono::milliseconds>(left).count(), 0));
+        }
+        const auto rest = (kCloseSamples - audio_.silence()) * 1000 / host::sound::kSampleRate;
         return static_cast<int>(std::clamp<std::int64_t>(rest, kLeastLookMs, 1000));
     }
 
@@ -98,6 +116,8 @@ private:
     // The samples played when a tone found the output silent, until more
     // have been.
     std::optional<std::int64_t> soundingAfter_;
+    // When the output closed, while it is.
+    std::optional<Clock::time_point> closedAt_;
     bool offered_ = false;
 };
 

@@ -6,11 +6,11 @@
 //
 // The viewer sends tones. The speaker answers once, Opened or NoOutput (and
 // ends); it reports Sounding when the first samples after a tone that found
-// its output silent are out, and offers to rest after a second of silence.
-// The viewer takes an offer by shutting its end, when it has sent no tone
-// beyond the ones the offer counts; otherwise the speaker plays on and
-// offers again later. At the end of its input the speaker plays out what it
-// has (at most a second), reports Final and ends.
+// its output silent are out, and offers to rest after ten seconds of
+// silence. The viewer takes an offer by shutting its end, when it has sent
+// no tone beyond the ones the offer counts; otherwise the speaker plays on
+// and offers again later. At the end of its input the speaker plays out what
+// it has (at most a second), reports Final and ends.
 
 #include <cstddef>
 #include <cstdint>

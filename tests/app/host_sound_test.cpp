@@ -1,6 +1,6 @@
 // The host's sound output as the program uses it, through its speaker
-// program: it rests after a second of silence and comes back for the next
-// tone. SDL's disk driver writes into a FIFO here, so that the output cannot
+// program: its output closes after a second of silence and opens again for
+// the next tone, and the speaker ends after ten. SDL's disk driver writes into a FIFO here, so that the output cannot
 // finish opening until the test reads it, and what it wrote is read back. A
 // stand-in for the speaker lets a test speak for it, record by record.
 
@@ -105,6 +105,9 @@ public:
         });
     }
 
+    // The output this reads has closed.
+    bool closed() const { return done_; }
+
     // When the output opened, if it has.
     std::optional<Clock::time_point> openedAt() const
     {
@@ -136,10 +139,10 @@ struct Output {
     std::optional<app::HostSound> sound{std::in_place};
 };
 
-bool opensAndRests(Output& output)
+bool opensAndCloses(Output& output)
 {
     const auto before = output.sound->samplesPlayed();
-    return soon([&] { return output.sound->samplesPlayed() > before; }) && soon(resting);
+    return soon([&] { return output.sound->samplesPlayed() > before; }) && soon([&] { return output.fifo.closed(); });
 }
 
 std::vector<double> frequencies(const std::vector<std::int16_t>& samples)
@@ -150,25 +153,29 @@ std::vector<double> frequencies(const std::vector<std::int16_t>& samples)
     return found;
 }
 
-TEST(HostSound, RestsAfterASecondOfSilenceAndComesBackForTheNextTone)
+TEST(HostSound, ClosesItsOutputAfterASecondOfSilenceAndOpensItAgainForTheNextTone)
 {
     Output output;
-    // The first tone opens the output, the second finds it at rest. Each
-    // lasts long enough that a loaded machine starting the speaker late
+    std::optional<pid_t> speaker;
+    // The first tone starts the speaker, the second finds its output closed.
+    // Each lasts long enough that a loaded machine starting the speaker late
     // still finds it to play, rather than over and dropped.
     for (const auto& tone : {pc::Tone{500, 0, 1000000}, pc::Tone{900, 3000000, 4000000}}) {
         SCOPED_TRACE(tone.frequency);
         output.fifo.read();
         output.sound->play(tone);
-        const auto speaker = speakerStarted();
+        if (!speaker) speaker = speakerStarted();
         ASSERT_TRUE(speaker);
-        ASSERT_TRUE(opensAndRests(output));
-        // Reaped, not left a zombie.
-        EXPECT_FALSE(testing_app::processExists(*speaker));
+        ASSERT_TRUE(opensAndCloses(output));
+        EXPECT_EQ(speakers(), std::vector<pid_t>{*speaker});
         const auto heard = frequencies(output.fifo.samples());
         ASSERT_EQ(heard.size(), 1u);
         EXPECT_NEAR(heard[0], tone.frequency, tone.frequency / 100.0);
     }
+    // Ten seconds without a tone, the speaker ends, reaped and not left a
+    // zombie.
+    EXPECT_TRUE(soon(resting));
+    EXPECT_FALSE(testing_app::processExists(*speaker));
 }
 
 // A sweep asked for while the output cannot open yet: by the time it does
@@ -185,7 +192,7 @@ TEST(HostSound, TonesAskedForBeforeItOpensPlayUnlessTheyHaveEndedByThen)
     // At least the first tone's length passes before the output may open.
     std::this_thread::sleep_until(asked + 30ms);
     output.fifo.read();
-    ASSERT_TRUE(opensAndRests(output));
+    ASSERT_TRUE(opensAndCloses(output));
     const auto samples = output.fifo.samples();
     const auto found = testing_sound::bursts(samples);
     ASSERT_EQ(found.size(), 1u);
@@ -250,7 +257,7 @@ TEST(HostSound, EndsAtRestOrWhileOpening)
         if (test.rested) {
             output.fifo.read();
             output.sound->play(pc::Tone{600, 0, 10000});
-            ASSERT_TRUE(opensAndRests(output));
+            ASSERT_TRUE(opensAndCloses(output));
             output.fifo.samples();
         } else {
             output.sound->play(pc::Tone{1200, 0, 500000});

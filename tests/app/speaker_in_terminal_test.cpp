@@ -7,8 +7,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <sys/wait.h>
+#include <system_error>
 
 #include "app/speaker_children.h"
 #include "harness/machine_fixture.h"
@@ -84,10 +86,20 @@ bool mapsSoundLibraries(pid_t pid)
     return false;
 }
 
-// A window's sweep starts a speaker program, which ends a second or so
-// after it, and the next sweep starts another; the viewer never maps SDL or
+// The threads of a process: a speaker with its output open has SDL's
+// audio thread besides its own.
+std::size_t threadsOf(pid_t pid)
+{
+    std::error_code error;
+    const std::filesystem::directory_iterator tasks("/proc/" + std::to_string(pid) + "/task", error);
+    return error ? 0 : static_cast<std::size_t>(std::distance(tasks, std::filesystem::directory_iterator{}));
+}
+
+// A window's sweep starts a speaker program, which closes its output a
+// second or so after it, SDL's audio thread and all; the next sweep, a
+// moment later, is played by the same speaker. The viewer never maps SDL or
 // a sound server's libraries.
-TEST(SpeakerInTerminal, HostSoundStartsASpeakerForEachSweepAndLetsItGoAtRest)
+TEST(SpeakerInTerminal, HostSoundKeepsOneSpeakerThatClosesItsOutputAtRest)
 {
     testing_pc::TempDir dir;
     std::filesystem::copy_file(std::filesystem::path(TAVODOC_EXAMPLES_DIR) / "TAVO.DOC", dir.path() / "TAVO.DOC");
@@ -104,10 +116,12 @@ TEST(SpeakerInTerminal, HostSoundStartsASpeakerForEachSweepAndLetsItGoAtRest)
         session.key(key);
         ASSERT_TRUE(session.waitFor([&] { return speakers().size() == 1; }));
         seen.push_back(speakers()[0]);
-        ASSERT_TRUE(session.waitFor([&] { return speakers().empty(); }));
+        // Open for the sweep and a second after it.
+        ASSERT_TRUE(session.waitFor([&] { return threadsOf(seen.back()) > 1; }));
+        ASSERT_TRUE(session.waitFor([&] { return threadsOf(seen.back()) == 1; }));
         EXPECT_FALSE(mapsSoundLibraries(session.pid()));
     }
-    EXPECT_NE(seen[0], seen[1]);
+    EXPECT_EQ(seen[0], seen[1]);
     leaveTheViewer(session);
 }
 
