@@ -172,7 +172,10 @@ TEST_F(CupsQueue, AServerThatDoesNotAnswerIsATimeOut)
     host::CupsPrinter printer("tavo", "TAVO.DOC");
     EXPECT_EQ(statusOf(printer), kReady);
     cups_->freeze();
-    EXPECT_EQ(statusOf(printer), host::kQueueNotAnswering);
+    const auto asked = std::chrono::steady_clock::now();
+    EXPECT_EQ(statusOf(printer), host::kQueueNotAnswering)
+        << "server state " << cups_->serverState() << " after "
+        << std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count() << " s";
     cups_->thaw();
     EXPECT_TRUE(eventually([&] { return statusOf(printer) == kReady; }));
     EXPECT_THAT(printer.failures()(), ElementsAre(noAnswer()));

@@ -178,4 +178,13 @@ void PrivateCups::thaw()
     if (server_ > 0) ::kill(server_, SIGCONT);
 }
 
+std::string PrivateCups::serverState() const
+{
+    if (server_ <= 0) return "gone";
+    // The state follows the command's name in parentheses.
+    const auto stat = slurp("/proc/" + std::to_string(server_) + "/stat");
+    const auto close = stat.rfind(") ");
+    return close == std::string::npos ? "unknown" : stat.substr(close + 2, 1);
+}
+
 }  // namespace testing_printers

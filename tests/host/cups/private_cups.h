@@ -45,6 +45,9 @@ public:
     void stop();
     void freeze();
     void thaw();
+    // The server's state as the kernel reports it (R, S, T for stopped...),
+    // for what a test that froze it says when it fails.
+    std::string serverState() const;
 
 private:
     bool running() const;
