@@ -1,12 +1,14 @@
 #include "host/cups/private_cups.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cups/cups.h>
 #include <fstream>
 #include <sstream>
+#include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -170,7 +172,12 @@ void PrivateCups::freeze()
     ::kill(server_, SIGSTOP);
     // The server stops a moment after the signal, and answers until then.
     int status = 0;
-    if (::waitpid(server_, &status, WUNTRACED) == server_ && !WIFSTOPPED(status)) server_ = -1;
+    const pid_t waited = ::waitpid(server_, &status, WUNTRACED);
+    const int error = errno;
+    frozen_ = waited != server_    ? "the wait failed (errno " + std::to_string(error) + ")"
+              : WIFSTOPPED(status) ? "stopped"
+                                   : "ended with status " + std::to_string(status);
+    if (waited == server_ && !WIFSTOPPED(status)) server_ = -1;
 }
 
 void PrivateCups::thaw()
@@ -180,11 +187,11 @@ void PrivateCups::thaw()
 
 std::string PrivateCups::serverState() const
 {
-    if (server_ <= 0) return "gone";
+    if (server_ <= 0) return "gone, " + frozen_;
     // The state follows the command's name in parentheses.
     const auto stat = slurp("/proc/" + std::to_string(server_) + "/stat");
     const auto close = stat.rfind(") ");
-    return close == std::string::npos ? "unknown" : stat.substr(close + 2, 1);
+    return (close == std::string::npos ? "unknown" : stat.substr(close + 2, 1)) + ", frozen: " + frozen_;
 }
 
 }  // namespace testing_printers

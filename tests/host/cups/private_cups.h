@@ -45,8 +45,9 @@ public:
     void stop();
     void freeze();
     void thaw();
-    // The server's state as the kernel reports it (R, S, T for stopped...),
-    // for what a test that froze it says when it fails.
+    // The server's state as the kernel reports it (R, S, T for stopped...)
+    // and what freezing it saw, for what a test that froze it says when it
+    // fails.
     std::string serverState() const;
 
 private:
@@ -55,6 +56,8 @@ private:
     testing_pc::TempDir dir_;
     std::string problem_;
     pid_t server_ = -1;
+    // What the wait for the server to stop saw.
+    std::string frozen_ = "never";
     std::string savedServer_, savedHome_;
     bool hadServer_ = false, hadHome_ = false;
 };
