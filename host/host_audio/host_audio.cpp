@@ -38,6 +38,9 @@ struct HostAudio::Output {
     std::vector<pc::Tone> arrived;
     // Until the first buffer since the output opened.
     bool opening = false;
+    // Closed at rest, to be opened again for the next tone; an output that
+    // never opened is not looked for again at every tone.
+    bool resting = false;
     std::atomic<std::int64_t> played{0};
     // Where the last tone placed ends, in samples of the output.
     std::atomic<std::int64_t> placedEnd{0};
@@ -127,6 +130,7 @@ bool HostAudio::open()
         return false;
     }
     SDL_PauseAudioDevice(output.device, 0);
+    output.resting = false;
     return true;
 }
 
@@ -137,12 +141,14 @@ void HostAudio::close()
     SDL_CloseAudioDevice(output_->device);
     output_->device = 0;
     output_->audio.reset();
+    output_->resting = true;
 }
 
 bool HostAudio::playing() const { return output_->device != 0; }
 
 void HostAudio::play(const pc::Tone& tone)
 {
+    if (!playing() && !output_->resting) return;
     {
         std::lock_guard lock(output_->mutex);
         output_->arrived.push_back(tone);

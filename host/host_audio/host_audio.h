@@ -23,7 +23,7 @@ public:
     // Whether the sound output is open.
     bool playing() const;
     // Opens the output again if it was closed; where it no longer opens,
-    // the tone goes nowhere.
+    // or never opened, the tone goes nowhere.
     void play(const pc::Tone& tone) override;
     // Closes the output. What it played and where its tones stood is kept,
     // so the samples count on from there once it is open again.

@@ -61,7 +61,8 @@ TEST(HostAudio, ADriverWithoutADeviceLeavesNoThreadBehind)
     {
         host::sound::HostAudio audio;
         EXPECT_FALSE(audio.playing());
-        EXPECT_EQ(threadsOfThisProcess(), before);
+        // A thread SDL has joined leaves the process's list a moment later.
+        EXPECT_TRUE(soon([&] { return threadsOfThisProcess() == before; })) << threadsOfThisProcess();
     }
     ::unsetenv("ALSA_CONFIG_PATH");
 }
@@ -131,6 +132,42 @@ TEST(HostAudio, AToneHandedOverJustAfterOpeningIsInTheFirstBuffer)
     if (late > std::chrono::milliseconds(15)) GTEST_SKIP() << "the tone came too late to be waited for";
     EXPECT_EQ(toneEnd, host::sound::sampleAt(tone.endMicros));
     EXPECT_FALSE(testing_sound::bursts(testing_sound::rawSamples(raw)).empty());
+}
+
+// Closed at rest, the output lets SDL's audio and its thread go; the next
+// tone opens it again and plays, the samples counting on from where they
+// stood. The disk driver starts its file anew at each opening.
+TEST(HostAudio, AClosedOutputOpensAgainForTheNextTone)
+{
+    testing_pc::TempDir dir;
+    const auto raw = dir.path() / "output.raw";
+    ::setenv("SDL_AUDIODRIVER", "disk", 1);
+    ::setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
+    ::setenv("SDL_DISKAUDIODELAY", "0", 1);
+    const auto before = threadsOfThisProcess();
+    host::sound::HostAudio audio;
+    ASSERT_TRUE(audio.playing());
+    audio.play(pc::Tone{500, 0, 50000});
+    ASSERT_TRUE(soon([&] { return audio.silence() >= 0; }));
+    const auto playedBefore = audio.samplesPlayed();
+    audio.close();
+    EXPECT_FALSE(audio.playing());
+    EXPECT_TRUE(soon([&] { return threadsOfThisProcess() == before; })) << threadsOfThisProcess();
+    EXPECT_EQ(audio.samplesPlayed(), playedBefore);
+
+    audio.play(pc::Tone{900, 1000000, 1050000});
+    EXPECT_TRUE(audio.playing());
+    ASSERT_TRUE(soon([&] { return audio.silence() >= 0; }));
+    EXPECT_GT(audio.samplesPlayed(), playedBefore + 2400);
+    audio.end(1050000, pc::RunEnd::Stop);
+    audio.close();
+    const auto samples = testing_sound::rawSamples(raw);
+    const auto found = testing_sound::bursts(samples);
+    ASSERT_EQ(found.size(), 1u);
+    const auto tones = testing_sound::tonesIn(samples, found[0]);
+    ASSERT_EQ(tones.size(), 1u);
+    EXPECT_NEAR(tones[0].frequency, 900, 9);
+    EXPECT_NEAR(tones[0].milliseconds(), 50, 1);
 }
 
 // A program that ends the ordinary way plays out what it handed over: the
