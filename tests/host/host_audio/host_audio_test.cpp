@@ -149,8 +149,8 @@ TEST(HostAudio, AClosedOutputOpensAgainForTheNextTone)
     ASSERT_TRUE(audio.playing());
     audio.play(pc::Tone{500, 0, 50000});
     ASSERT_TRUE(soon([&] { return audio.silence() >= 0; }));
-    const auto playedBefore = audio.samplesPlayed();
     audio.close();
+    const auto playedBefore = audio.samplesPlayed();
     EXPECT_FALSE(audio.playing());
     EXPECT_TRUE(soon([&] { return threadsOfThisProcess() == before; })) << threadsOfThisProcess();
     EXPECT_EQ(audio.samplesPlayed(), playedBefore);
