@@ -73,7 +73,9 @@ watch() {
     read -r rr rp < <(kilobytes "$resting/smaps_rollup")
     rt=$(ls /proc/"$resting"/task | wc -l); rs0=$(switches "$resting")
     sleep 5
-    rs1=$(switches "$resting" || echo "$rs0")
+    # One that ended meanwhile has no count left to read.
+    rs1=$rs0
+    [ -d /proc/"$resting" ] && rs1=$(switches "$resting")
     printf '%-14s speaker at rest: %s   threads %d   wake-ups in 5 s %d\n' "$name" "$(memory "$rr" "$rp")" "$rt" $((rs1 - rs0))
     sleep $((seconds > 5 ? seconds - 5 : 0))
   else

@@ -1,8 +1,9 @@
 // The host's sound output as the program uses it, through its speaker
 // program: its output closes after a second of silence and opens again for
-// the next tone, and the speaker ends after ten. SDL's disk driver writes into a FIFO here, so that the output cannot
-// finish opening until the test reads it, and what it wrote is read back. A
-// stand-in for the speaker lets a test speak for it, record by record.
+// the next tone, and the speaker ends after ten. SDL's disk driver writes
+// into a FIFO here, so that the output cannot finish opening until the test
+// reads it, and what it wrote is read back. A stand-in for the speaker lets
+// a test speak for it, record by record.
 
 #include "app/host_sound.h"
 
