@@ -7,9 +7,12 @@
 # C++ library, which they load when they are opened; the unwinder stays shared
 # (libgcc_s), so exceptions cross between the two. Libraries the program
 # calls nothing from are not named in it (--as-needed): the maths library the
-# compiler names for every C++ program is not mapped at start.
+# compiler names for every C++ program is not mapped at start. The
+# program's own relocations, nearly all of them addresses inside it, are
+# packed (DT_RELR, glibc 2.36): a few hundred bytes where they took 24 KB
+# that the loader reads at every start.
 include_guard(GLOBAL)
 
 function(tavodoc_lean_program target)
-  target_link_options(${target} PRIVATE -static-libstdc++ -Wl,--gc-sections -Wl,--as-needed)
+  target_link_options(${target} PRIVATE -static-libstdc++ -Wl,--gc-sections -Wl,--as-needed -Wl,-z,pack-relative-relocs)
 endfunction()

@@ -89,6 +89,7 @@ private:
     // Throws HostSignal for an ending signal; serves a resize or a stop.
     void serveSignals();
     void presentAt(pc::Machine& machine, std::int64_t now);
+    void returnStartMemory();
 
     std::optional<SignalGuard> signals_;
     HostClock clock_;
@@ -97,6 +98,7 @@ private:
     // The first frame too waits a frame's time (unless the program waits
     // sooner): it shows what the program drew as it started.
     std::int64_t lastPresent_ = 0;
+    bool started_ = false;
 };
 
 }  // namespace host
