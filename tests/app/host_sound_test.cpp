@@ -161,7 +161,9 @@ TEST(HostSound, ClosesItsOutputAfterASecondOfSilenceAndOpensItAgainForTheNextTon
     // The first tone starts the speaker, the second finds its output closed.
     // Each lasts long enough that a loaded machine starting the speaker late
     // still finds it to play, rather than over and dropped.
-    for (const auto& tone : {pc::Tone{500, 0, 1000000}, pc::Tone{900, 3000000, 4000000}}) {
+    const std::vector<pc::Tone> tones{{500, 0, 1000000}, {900, 3000000, 4000000}};
+    std::vector<std::vector<std::int16_t>> played;
+    for (const auto& tone : tones) {
         SCOPED_TRACE(tone.frequency);
         output.fifo.read();
         output.sound->play(tone);
@@ -169,9 +171,15 @@ TEST(HostSound, ClosesItsOutputAfterASecondOfSilenceAndOpensItAgainForTheNextTon
         ASSERT_TRUE(speaker);
         ASSERT_TRUE(opensAndCloses(output));
         EXPECT_EQ(speakers(), std::vector<pid_t>{*speaker});
-        const auto heard = frequencies(output.fifo.samples());
+        played.push_back(output.fifo.samples());
+    }
+    // Heard only now: on a loaded machine the analysis between the tones
+    // could outlast the speaker's ten seconds at rest.
+    for (std::size_t i = 0; i < tones.size(); ++i) {
+        SCOPED_TRACE(tones[i].frequency);
+        const auto heard = frequencies(played[i]);
         ASSERT_EQ(heard.size(), 1u);
-        EXPECT_NEAR(heard[0], tone.frequency, tone.frequency / 100.0);
+        EXPECT_NEAR(heard[0], tones[i].frequency, tones[i].frequency / 100.0);
     }
     // Ten seconds without a tone, the speaker ends, reaped and not left a
     // zombie.
