@@ -8,8 +8,9 @@
 # 15, the two programs taking turns), its bytes (for the viewer with the
 # message box a 999-line document opens and the key that closes it), bytes
 # per one-line step and per page step, resident memory (RSS and Pss) at the
-# first screen and at rest (after the steps, with nothing sounding for two
-# seconds), the time from a PgDn or PgUp given to the pane until the first
+# first screen and at rest (a key after it, then nothing sounding for two
+# seconds; medians over the starts too, as where the libraries' and the
+# program's pages fall moves by tens of KiB from one start to the next), the time from a PgDn or PgUp given to the pane until the first
 # bytes of the answer come out of it (median of 20), and how long a lone Esc
 # takes to show its effect. bench/idle.sh measures the
 # idle cost. Measures only; asserts nothing.
@@ -82,28 +83,42 @@ open_pane() {
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
-# The median start of each program under TERM $1, in start_tavodoc and
-# start_less.
+# The medians over the starts of each program under TERM $1, in
+# start_*, rss_*, pss_*, rest_rss_* and rest_pss_* (tavodoc, less): its
+# start, its memory at the first screen and at rest, after its first key
+# ($2) and two seconds in which nothing sounds.
 measure_starts() {
-  local term=$1 tavodoc_runs=() less_runs=()
+  local term=$1 key=$2 name pid run
+  local -A runs=()
   for _ in $(seq "${STARTS:-15}"); do
-    open_pane tavodoc "$term" "'$viewer' ${VIEWER_OPTIONS:-}"
-    tavodoc_runs+=("$(first_screen_ms "$work/tavodoc.start" "$work/tavodoc.stamps")")
-    tmux -L $socket kill-session -t tavodoc
-    open_pane less "$term" "less -Rf TAVO.DOC"
-    less_runs+=("$(first_screen_ms "$work/less.start" "$work/less.stamps")")
-    tmux -L $socket kill-session -t less
+    for name in tavodoc less; do
+      if [ $name = tavodoc ]; then open_pane tavodoc "$term" "'$viewer' ${VIEWER_OPTIONS:-}"
+      else open_pane less "$term" "less -Rf TAVO.DOC"; fi
+      pid=$(tmux -L $socket list-panes -t "$name" -F '#{pane_pid}')
+      runs[start_$name]+="$(first_screen_ms "$work/$name.start" "$work/$name.stamps") "
+      runs[rss_$name]+="$(awk '/VmRSS/ {print $2}' "/proc/$pid/status") "
+      runs[pss_$name]+="$(pss "$pid") "
+      tmux -L $socket send-keys -t "$name" "$key"
+      settle "$work/$name.out"
+      sleep 2
+      runs[rest_rss_$name]+="$(awk '/VmRSS/ {print $2}' "/proc/$pid/status") "
+      runs[rest_pss_$name]+="$(pss "$pid") "
+      tmux -L $socket kill-session -t "$name"
+    done
   done
-  start_tavodoc=$(printf '%s\n' "${tavodoc_runs[@]}" | median)
-  start_less=$(printf '%s\n' "${less_runs[@]}" | median)
+  for run in "${!runs[@]}"; do
+    printf -v "$run" '%s' "$(printf '%s\n' ${runs[$run]} | median)"
+  done
 }
 
 measure() {
-  local name=$1 term=$2 command=$3 down=$4 page=$5 ms=$6
+  local name=$1
+  # The median $1 of this program over the starts.
+  of() { local median=${1}_$name; echo "${!median}"; }
+  local term=$2 command=$3 down=$4 page=$5 ms=$6
   local out=$work/$name.out
   open_pane "$name" "$term" "$command"
   local pid; pid=$(tmux -L $socket list-panes -t "$name" -F '#{pane_pid}')
-  local rss pss_kib; rss=$(awk '/VmRSS/ {print $2}' "/proc/$pid/status"); pss_kib=$(pss "$pid")
 
   # The viewer's first key closes the message box of a long document: it
   # belongs to the first screen, not to the line steps.
@@ -123,10 +138,6 @@ measure() {
   for _ in $(seq 10); do tmux -L $socket send-keys -t "$name" "$page"; sleep 0.1; done
   settle "$out"; after=$(size "$out")
   local pagebytes=$(( (after - before) / 10 ))
-
-  # At rest: the sound output of the box's tones has had time to close.
-  sleep 2
-  local rest_rss rest_pss; rest_rss=$(awk '/VmRSS/ {print $2}' "/proc/$pid/status"); rest_pss=$(pss "$pid")
 
   # A page key: how long until the answer starts to reach the terminal.
   local latencies=() key
@@ -151,12 +162,13 @@ measure() {
     esc="$(( ($(date +%s%N) - start) / 1000000 )) ms"
   fi
   printf "%-15s %-8s start %6s ms   first screen %6d B   line step %5d B   page step %5d B   RSS %6d KiB   Pss %6d KiB   at rest RSS %6d KiB   Pss %6d KiB   page key %5s ms   Esc %s\n" \
-    "$term" "$name" "$ms" "$first" "$line" "$pagebytes" "$rss" "$pss_kib" "$rest_rss" "$rest_pss" "$keyms" "$esc"
+    "$term" "$name" "$ms" "$first" "$line" "$pagebytes" "$(of rss)" "$(of pss)" "$(of rest_rss)" "$(of rest_pss)" \
+    "$keyms" "$esc"
   tmux -L $socket kill-session -t "$name"
 }
 
 for term in ${TERMS:-xterm-256color tmux-256color}; do
-  measure_starts "$term"
+  measure_starts "$term" Down
   measure tavodoc "$term" "'$viewer' ${VIEWER_OPTIONS:-}" Down PgDn "$start_tavodoc"
   measure less "$term" "less -Rf TAVO.DOC" Down PgDn "$start_less"
 done

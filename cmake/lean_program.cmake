@@ -10,9 +10,13 @@
 # compiler names for every C++ program is not mapped at start. The
 # program's own relocations, nearly all of them addresses inside it, are
 # packed (DT_RELR, glibc 2.36): a few hundred bytes where they took 24 KB
-# that the loader reads at every start.
+# that the loader reads at every start. The C++ library's demangler, there
+# only to name the type of an exception nothing caught, is left out
+# (cmake/no_demangler.cpp).
 include_guard(GLOBAL)
 
 function(tavodoc_lean_program target)
-  target_link_options(${target} PRIVATE -static-libstdc++ -Wl,--gc-sections -Wl,--as-needed -Wl,-z,pack-relative-relocs)
+  target_sources(${target} PRIVATE ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/no_demangler.cpp)
+  target_link_options(${target} PRIVATE -static-libstdc++ -Wl,--gc-sections -Wl,--as-needed -Wl,-z,pack-relative-relocs
+    -Wl,--wrap=__cxa_demangle)
 endfunction()

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
+
+#include "host/loop/start_memory.h"
 
 namespace host {
 
@@ -101,20 +100,12 @@ WaitPass RealTimeLoop::step(pc::Machine& machine, std::int64_t until)
 void RealTimeLoop::idle(pc::Machine& machine, std::int64_t until)
 {
     for (auto pass = step(machine, until); !pass.over; pass = step(machine, until)) {
-        if (!started_) returnStartMemory();
+        if (!started_) {
+            started_ = true;
+            returnStartMemory();
+        }
         wait(pass.sleepMillis);
     }
-}
-
-// The start (the display's and its libraries', the document's reading)
-// frees much of what it took; by the first wait it is done, and the pages
-// it left free in the middle of the heap go back to the system.
-void RealTimeLoop::returnStartMemory()
-{
-    started_ = true;
-#if defined(__GLIBC__)
-    ::malloc_trim(0);
-#endif
 }
 
 }  // namespace host

@@ -89,7 +89,6 @@ private:
     // Throws HostSignal for an ending signal; serves a resize or a stop.
     void serveSignals();
     void presentAt(pc::Machine& machine, std::int64_t now);
-    void returnStartMemory();
 
     std::optional<SignalGuard> signals_;
     HostClock clock_;
