@@ -174,7 +174,10 @@ int main(int argc, char** argv)
     }
     const Window root = DefaultRootWindow(probe.display);
     probe.damage = XDamageCreate(probe.display, root, XDamageReportRawRectangles);
-    XSync(probe.display, False);
+    // The server reports the whole root as damaged as the watch starts:
+    // read, it would have the server send the probe the whole screen while
+    // the program starts and talks to it.
+    probe.forgetDamage();
     const std::string name = dashes[1];
 
     const auto started = Clock::now();
