@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -92,6 +93,12 @@ PrivateCups::PrivateCups()
 
     server_ = ::fork();
     if (server_ == 0) {
+        // A process group of its own: what is sent to the tests' group does
+        // not reach it, such as the SIGHUP and SIGCONT the kernel sends a
+        // group that loses its last parent outside it, which would thaw a
+        // frozen server. It ends with the test that started it.
+        ::setpgid(0, 0);
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         ::execl(cupsd, "cupsd", "-f", "-c", (root / "conf/cupsd.conf").c_str(), "-s",
                 (root / "conf/cups-files.conf").c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
