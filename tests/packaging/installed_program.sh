@@ -23,9 +23,11 @@ mkdir "$work/elsewhere"
 cd "$work/elsewhere"
 
 # The sample's first line with text, as the screen shows it: without its
-# colour sequences and line end, in Unicode.
-first_line=$(sed 's/\x1b\[[0-9;]*m//g; s/\r$//' "$examples/TAVO.DOC" | iconv -f CP437 -t UTF-8 |
-  grep -m1 '[[:alpha:]]' | sed 's/^ *//; s/ *$//')
+# colour sequences and line end, in Unicode. The whole sample is read: a
+# reader that stopped at the line would leave iconv writing into a closed
+# pipe, and the script would end there without a word.
+sample=$(sed 's/\x1b\[[0-9;]*m//g; s/\r$//' "$examples/TAVO.DOC" | iconv -f CP437 -t UTF-8)
+first_line=$(grep -m1 '[[:alpha:]]' <<<"$sample" | sed 's/^ *//; s/ *$//')
 screen=$("$program" --display headless --drive "$examples")
 grep -qF -- "$first_line" <<<"$screen" || fail "the first screen lacks the sample's line '$first_line':
 $screen"
