@@ -100,8 +100,10 @@ WaitPass RealTimeLoop::step(pc::Machine& machine, std::int64_t until)
 void RealTimeLoop::idle(pc::Machine& machine, std::int64_t until)
 {
     for (auto pass = step(machine, until); !pass.over; pass = step(machine, until)) {
-        if (!started_) {
-            started_ = true;
+        // At its first rest the program has shown its first screen; the
+        // short waits before (a tone's length) are still part of it.
+        if (!rested_ && (pass.sleepMillis == kUntilWoken || pass.sleepMillis >= kRestMillis)) {
+            rested_ = true;
             returnStartMemory();
         }
         wait(pass.sleepMillis);

@@ -97,7 +97,9 @@ private:
     // The first frame too waits a frame's time (unless the program waits
     // sooner): it shows what the program drew as it started.
     std::int64_t lastPresent_ = 0;
-    bool started_ = false;
+    // A wait this long, or one without limit, is the program at rest.
+    static constexpr int kRestMillis = 250;
+    bool rested_ = false;
 };
 
 }  // namespace host
