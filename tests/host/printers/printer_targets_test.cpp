@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -143,7 +144,10 @@ class CommandThatFails : public PrinterTargets, public ::testing::WithParamInter
 TEST_P(CommandThatFails, FailsTheJob)
 {
     host::PipePrinter printer(GetParam().command);
-    EXPECT_FALSE(printer.send("x").failed);
+    // A command that is not there may have ended before the first byte, on
+    // a loaded machine: the byte is refused then. Either way the job fails.
+    const auto sent = printer.send("x");
+    EXPECT_TRUE(!sent.failed || std::string_view(GetParam().name) == "IsNotThere");
     EXPECT_EQ(endWaiting(printer), pc::JobEnd::Failed);
 }
 
