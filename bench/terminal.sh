@@ -10,10 +10,11 @@
 # per one-line step and per page step, resident memory (RSS and Pss) at the
 # first screen and at rest (a key after it, then nothing sounding for two
 # seconds; medians over the starts too, as where the libraries' and the
-# program's pages fall moves by tens of KiB from one start to the next), the time from a PgDn or PgUp given to the pane until the first
-# bytes of the answer come out of it (median of 20), and how long a lone Esc
-# takes to show its effect. bench/idle.sh measures the
-# idle cost. Measures only; asserts nothing.
+# program's pages fall moves by tens of KiB from one start to the next), the
+# time from a PgDn or PgUp given to the pane until the first bytes of the
+# answer come out of it (median of 20), and how long a lone Esc takes to show
+# its effect. bench/idle.sh measures the idle cost. Measures only; asserts
+# nothing.
 #
 #   bench/terminal.sh [DOCUMENT]   (default: a generated 999-line document)
 #   VIEWER_OPTIONS="--speaker off" bench/terminal.sh   (the viewer's options)
@@ -66,6 +67,10 @@ first_screen_ms() {
 }
 
 pss() { awk '/^Pss:/ { sum += $2 } END { print sum }' "/proc/$1/smaps"; }
+rss() { awk '/VmRSS/ { print $2 }' "/proc/$1/status"; }
+
+# What each program is started as.
+declare -A commands=([tavodoc]="'$viewer' ${VIEWER_OPTIONS:-}" [less]="less -Rf TAVO.DOC")
 
 # Starts $3 in a new pane named $1 under TERM $2, its output counted, and
 # waits for its first screen.
@@ -92,16 +97,15 @@ measure_starts() {
   local -A runs=()
   for _ in $(seq "${STARTS:-15}"); do
     for name in tavodoc less; do
-      if [ $name = tavodoc ]; then open_pane tavodoc "$term" "'$viewer' ${VIEWER_OPTIONS:-}"
-      else open_pane less "$term" "less -Rf TAVO.DOC"; fi
+      open_pane "$name" "$term" "${commands[$name]}"
       pid=$(tmux -L $socket list-panes -t "$name" -F '#{pane_pid}')
       runs[start_$name]+="$(first_screen_ms "$work/$name.start" "$work/$name.stamps") "
-      runs[rss_$name]+="$(awk '/VmRSS/ {print $2}' "/proc/$pid/status") "
+      runs[rss_$name]+="$(rss "$pid") "
       runs[pss_$name]+="$(pss "$pid") "
       tmux -L $socket send-keys -t "$name" "$key"
       settle "$work/$name.out"
       sleep 2
-      runs[rest_rss_$name]+="$(awk '/VmRSS/ {print $2}' "/proc/$pid/status") "
+      runs[rest_rss_$name]+="$(rss "$pid") "
       runs[rest_pss_$name]+="$(pss "$pid") "
       tmux -L $socket kill-session -t "$name"
     done
@@ -169,6 +173,6 @@ measure() {
 
 for term in ${TERMS:-xterm-256color tmux-256color}; do
   measure_starts "$term" Down
-  measure tavodoc "$term" "'$viewer' ${VIEWER_OPTIONS:-}" Down PgDn "$start_tavodoc"
-  measure less "$term" "less -Rf TAVO.DOC" Down PgDn "$start_less"
+  measure tavodoc "$term" "${commands[tavodoc]}" Down PgDn "$start_tavodoc"
+  measure less "$term" "${commands[less]}" Down PgDn "$start_less"
 done

@@ -8,7 +8,6 @@
 #include <fcntl.h>
 #include <fstream>
 #include <sstream>
-#include <string_view>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -137,6 +136,9 @@ TEST_F(PipePrinter, TheCommandReceivesTheJobWhole)
 struct FailingCommand {
     const char* name;
     const char* command;
+    // It may end before the first byte, on a loaded machine: the byte is
+    // refused then.
+    bool mayEndFirst = false;
 };
 
 class CommandThatFails : public PrinterTargets, public ::testing::WithParamInterface<FailingCommand> {};
@@ -144,16 +146,15 @@ class CommandThatFails : public PrinterTargets, public ::testing::WithParamInter
 TEST_P(CommandThatFails, FailsTheJob)
 {
     host::PipePrinter printer(GetParam().command);
-    // A command that is not there may have ended before the first byte, on
-    // a loaded machine: the byte is refused then. Either way the job fails.
     const auto sent = printer.send("x");
-    EXPECT_TRUE(!sent.failed || std::string_view(GetParam().name) == "IsNotThere");
+    EXPECT_TRUE(!sent.failed || GetParam().mayEndFirst);
+    // Either way the job fails.
     EXPECT_EQ(endWaiting(printer), pc::JobEnd::Failed);
 }
 
 INSTANTIATE_TEST_SUITE_P(FailingCommands, CommandThatFails,
                          ::testing::Values(FailingCommand{"ExitsWithThree", "cat > /dev/null; exit 3"},
-                                           FailingCommand{"IsNotThere", "no-such-command-here"},
+                                           FailingCommand{"IsNotThere", "no-such-command-here", true},
                                            FailingCommand{"IsKilledByOthers", "cat > /dev/null; kill -KILL $$"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
