@@ -14,6 +14,7 @@
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xdamage.h>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -21,12 +22,14 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <poll.h>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -110,6 +113,64 @@ struct Probe {
     }
 };
 
+// Damage reports with the time each reached the probe, read on a thread
+// and a connection of their own: looking at one report's colours keeps
+// the probe's connection busy for a while (a large window's pixels come
+// from the server), and the time of the next report must not wait for it.
+class DamageClock {
+public:
+    DamageClock()
+    {
+        watch_.display = XOpenDisplay(nullptr);
+        int error = 0;
+        if (!watch_.display || !XDamageQueryExtension(watch_.display, &watch_.damageEvent, &error)) return;
+        watch_.damage = XDamageCreate(watch_.display, DefaultRootWindow(watch_.display), XDamageReportRawRectangles);
+        watch_.forgetDamage();
+        reader_ = std::thread([this] {
+            XDamageNotifyEvent report;
+            while (!stop_) {
+                if (!watch_.nextDamage(report, 50)) continue;
+                const std::scoped_lock held(lock_);
+                reports_.emplace_back(Clock::now(), report.area);
+            }
+        });
+    }
+    ~DamageClock()
+    {
+        stop_ = true;
+        if (reader_.joinable()) reader_.join();
+        if (watch_.display) XCloseDisplay(watch_.display);
+    }
+    DamageClock(const DamageClock&) = delete;
+    DamageClock& operator=(const DamageClock&) = delete;
+
+    bool running() const { return reader_.joinable(); }
+    // The next report and when it came, or none within `millis`.
+    bool next(Clock::time_point& at, XRectangle& area, int millis)
+    {
+        const auto until = Clock::now() + std::chrono::milliseconds(millis);
+        do {
+            {
+                const std::scoped_lock held(lock_);
+                if (taken_ < reports_.size()) {
+                    std::tie(at, area) = reports_[taken_++];
+                    return true;
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        } while (Clock::now() < until);
+        return false;
+    }
+
+private:
+    Probe watch_;
+    std::thread reader_;
+    std::atomic<bool> stop_{false};
+    std::mutex lock_;
+    std::vector<std::pair<Clock::time_point, XRectangle>> reports_;
+    std::size_t taken_ = 0;
+};
+
 struct Threads {
     unsigned long long runNanos = 0, switches = 0;
     int count = 0;
@@ -165,6 +226,8 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::string mode = args[0];
+    // The first frame's reports come on a second connection, read on a thread.
+    XInitThreads();
     Probe probe;
     probe.display = XOpenDisplay(nullptr);
     int damageError = 0;
@@ -180,24 +243,31 @@ int main(int argc, char** argv)
     probe.forgetDamage();
     const std::string name = dashes[1];
 
+    auto frames = std::make_unique<DamageClock>();
+    if (!frames->running()) {
+        std::fprintf(stderr, "needs a second connection to the X server\n");
+        return 2;
+    }
+    // Made before the fork: the child of a process with threads may not allocate.
+    std::vector<char*> command;
+    for (auto it = dashes + 1; it != args.end(); ++it) command.push_back(it->data());
+    command.push_back(nullptr);
     const auto started = Clock::now();
     const pid_t child = ::fork();
     if (child == 0) {
-        std::vector<char*> command;
-        for (auto it = dashes + 1; it != args.end(); ++it) command.push_back(it->data());
-        command.push_back(nullptr);
         ::execvp(command[0], command.data());
         std::_Exit(127);
     }
     double firstFrame = -1;
-    XDamageNotifyEvent report;
-    while (probe.nextDamage(report, 10000)) {
-        const double at = millisSince(started);
-        if (probe.manyColours(report.area)) {
-            firstFrame = at;
+    Clock::time_point at;
+    XRectangle area{};
+    while (frames->next(at, area, 10000)) {
+        if (probe.manyColours(area)) {
+            firstFrame = std::chrono::duration<double, std::milli>(at - started).count();
             break;
         }
     }
+    frames.reset();
     if (firstFrame < 0) {
         std::fprintf(stderr, "%s: no frame within 10 s\n", name.c_str());
         ::kill(child, SIGKILL);
@@ -228,6 +298,7 @@ int main(int argc, char** argv)
         const Window window = probe.programWindow(where);
         XTestFakeMotionEvent(probe.display, -1, where.x + where.width / 2, where.y + where.height / 2, 0);
         if (window) XSetInputFocus(probe.display, window, RevertToPointerRoot, CurrentTime);
+        XDamageNotifyEvent report;
         XSync(probe.display, False);
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         std::vector<double> samples;

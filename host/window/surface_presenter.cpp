@@ -1,34 +1,30 @@
 #include "host/window/surface_presenter.h"
 
-#include <SDL.h>
 #include <algorithm>
 #include <cstring>
 #include <thread>
 #include <unistd.h>
 
+#include "host/window/sdl_surface_canvas.h"
+#include "host/window/x_image_canvas.h"
+
 namespace host::window {
 
 namespace {
 
-bool thirtyTwoBits(const SDL_Surface* surface)
-{
-    const auto format = surface->format->format;
-    return format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888;
-}
-
 // Around the box only: the picture covers the rest, and a window's first
 // frame need not write its pixels twice.
-void fillBorder(SDL_Surface* surface, const Box& box, std::uint32_t border)
+void fillBorder(const CanvasPixels& target, const Box& box, std::uint32_t border)
 {
-    const Uint32 colour = SDL_MapRGB(surface->format, border >> 16 & 0xFF, border >> 8 & 0xFF, border & 0xFF);
-    const SDL_Rect sides[] = {
-        {0, 0, surface->w, box.y},
-        {0, box.y + box.height, surface->w, surface->h - box.y - box.height},
+    const Box sides[] = {
+        {0, 0, target.width, box.y},
+        {0, box.y + box.height, target.width, target.height - box.y - box.height},
         {0, box.y, box.x, box.height},
-        {box.x + box.width, box.y, surface->w - box.x - box.width, box.height},
+        {box.x + box.width, box.y, target.width - box.x - box.width, box.height},
     };
     for (const auto& side : sides) {
-        if (side.w > 0 && side.h > 0) SDL_FillRect(surface, &side, colour);
+        for (int y = side.y; y < side.y + side.height && side.width > 0; ++y)
+            std::fill_n(target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch + side.x, side.width, border);
     }
 }
 
@@ -36,23 +32,22 @@ void fillBorder(SDL_Surface* surface, const Box& box, std::uint32_t border)
 
 std::unique_ptr<SurfacePresenter> SurfacePresenter::open(SDL_Window* window)
 {
-    // Or SDL would put the surface in a texture of its accelerated renderer.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    const SDL_Surface* surface = SDL_GetWindowSurface(window);
-    if (!surface || !thirtyTwoBits(surface)) return nullptr;
-    const Memory opened{surface->pixels, surface->w, surface->h, surface->pitch};
-    return std::unique_ptr<SurfacePresenter>(new SurfacePresenter(window, opened));
+    std::unique_ptr<Canvas> canvas = XImageCanvas::open(window);
+    if (!canvas) canvas = SdlSurfaceCanvas::open(window);
+    if (!canvas) return nullptr;
+    const auto opened = canvas->pixels();
+    return std::unique_ptr<SurfacePresenter>(new SurfacePresenter(std::move(canvas), opened));
 }
 
 void SurfacePresenter::prepare(const PictureFormat& format)
 {
-    // The surface's pages, taken now rather than as the first frame writes
+    // The canvas's pages, taken now rather than as the first frame writes
     // them, half of them on a second thread; a page at a time, for the
     // PC's thread may need the process's memory map meanwhile. What they
     // hold is not shown yet.
     const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-    auto* bytes = static_cast<volatile std::uint8_t*>(opened_.pixels);
-    const auto size = static_cast<std::size_t>(opened_.pitch) * static_cast<std::size_t>(opened_.height);
+    auto* bytes = reinterpret_cast<volatile std::uint8_t*>(opened_.pixels);
+    const auto size = static_cast<std::size_t>(opened_.pitch) * 4 * static_cast<std::size_t>(opened_.height);
     const auto half = size / 2 / page * page;
     const auto take = [bytes, page](std::size_t from, std::size_t to) {
         for (std::size_t at = from; at < to; at += page) bytes[at] = 0;
@@ -68,6 +63,7 @@ void SurfacePresenter::windowChanged()
     scalerValid_ = false;
     // What the old size took goes now, not at the next frame.
     scaler_ = SmoothScaler{};
+    canvas_->forget();
 }
 
 std::vector<Box> SurfacePresenter::changes(const Picture& picture) const
@@ -103,10 +99,10 @@ std::vector<Box> SurfacePresenter::changes(const Picture& picture) const
 
 void SurfacePresenter::present(const Picture& picture, bool whole)
 {
-    SDL_Surface* surface = SDL_GetWindowSurface(window_);
-    if (!surface || !thirtyTwoBits(surface)) return;
+    const auto target = canvas_->pixels();
+    if (!target.pixels) return;
     const auto& format = picture.format();
-    const auto box = letterbox(surface->w, surface->h);
+    const auto box = letterbox(target.width, target.height);
     if (!scalerValid_ || !(scaler_.box() == box) || !(scaler_.format() == format)) {
         scaler_.setUp(format, box);
         scalerValid_ = true;
@@ -116,20 +112,16 @@ void SurfacePresenter::present(const Picture& picture, bool whole)
     if (!(shownFormat_ == format) || shown_.empty()) whole = true;
     const std::vector<Box> changed = whole ? std::vector<Box>{Box{0, 0, format.dots, format.lines}} : changes(picture);
     if (changed.empty()) return;
-    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
-    auto* pixels = static_cast<std::uint32_t*>(surface->pixels);
-    const int pitch = surface->pitch / 4;
-    std::vector<SDL_Rect> rects;
-    if (whole) fillBorder(surface, box, picture.borderPixel());
+    if (whole) fillBorder(target, box, picture.borderPixel());
+    std::vector<Box> drawn;
     for (const auto& part : changed) {
-        const auto drawn = scaler_.draw(picture.pixels(), part, pixels, pitch);
-        if (drawn.width > 0 && drawn.height > 0) rects.push_back(SDL_Rect{drawn.x, drawn.y, drawn.width, drawn.height});
+        const auto area = scaler_.draw(picture.pixels(), part, target.pixels, target.pitch);
+        if (area.width > 0 && area.height > 0) drawn.push_back(area);
     }
-    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     if (whole)
-        SDL_UpdateWindowSurface(window_);
+        canvas_->showAll();
     else
-        SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+        canvas_->show(drawn);
     shownFormat_ = format;
     shown_ = picture.pixels();
 }
@@ -145,19 +137,16 @@ Pixels SurfacePresenter::windowPixels(const Picture& picture)
 {
     present(picture, true);
     Pixels pixels;
-    SDL_Surface* surface = SDL_GetWindowSurface(window_);
-    if (!surface) return pixels;
-    pixels.width = surface->w;
-    pixels.height = surface->h;
+    const auto target = canvas_->pixels();
+    if (!target.pixels) return pixels;
+    pixels.width = target.width;
+    pixels.height = target.height;
     pixels.argb.resize(static_cast<std::size_t>(pixels.width) * pixels.height);
-    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
     for (int y = 0; y < pixels.height; ++y) {
-        const auto* row =
-            static_cast<const std::uint32_t*>(surface->pixels) + static_cast<std::size_t>(y) * (surface->pitch / 4);
+        const auto* row = target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch;
         for (int x = 0; x < pixels.width; ++x)
             pixels.argb[static_cast<std::size_t>(y) * pixels.width + x] = row[x] | 0xFF000000;
     }
-    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     return pixels;
 }
 

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <X11/Xutil.h>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -11,7 +12,7 @@
 
 namespace testing_window {
 
-PrivateXvfb::PrivateXvfb(int width, int height)
+PrivateXvfb::PrivateXvfb(int width, int height, const std::vector<std::string>& options)
 {
     int ready[2];
     if (::pipe(ready) != 0) return;
@@ -20,8 +21,11 @@ PrivateXvfb::PrivateXvfb(int width, int height)
         ::close(ready[0]);
         const std::string fd = std::to_string(ready[1]);
         const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-        ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
-                 static_cast<char*>(nullptr));
+        std::vector<const char*> arguments{"Xvfb", "-displayfd",   fd.c_str(),  "-screen",
+                                           "0",    screen.c_str(), "-nolisten", "tcp"};
+        for (const auto& option : options) arguments.push_back(option.c_str());
+        arguments.push_back(nullptr);
+        ::execvp("Xvfb", const_cast<char* const*>(arguments.data()));
         std::_Exit(127);
     }
     ::close(ready[1]);
@@ -52,16 +56,40 @@ void PrivateXvfb::kill()
 
 namespace {
 
-// The X server's number for SDL's window, or 0.
-unsigned long xWindow(std::uint32_t sdlWindowId)
+// What SDL knows of its window on X; nothing where it is not on X.
+SDL_SysWMinfo xInfo(std::uint32_t sdlWindowId)
 {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(SDL_GetWindowFromID(sdlWindowId), &info) || info.subsystem != SDL_SYSWM_X11) return 0;
-    return info.info.x11.window;
+    if (!SDL_GetWindowWMInfo(SDL_GetWindowFromID(sdlWindowId), &info) || info.subsystem != SDL_SYSWM_X11) return {};
+    return info;
 }
 
+// The X server's number for SDL's window, or 0.
+unsigned long xWindow(std::uint32_t sdlWindowId) { return xInfo(sdlWindowId).info.x11.window; }
+
 }  // namespace
+
+host::window::Pixels xWindowPixels(std::uint32_t sdlWindowId)
+{
+    host::window::Pixels pixels;
+    const auto info = xInfo(sdlWindowId);
+    if (info.subsystem != SDL_SYSWM_X11) return pixels;
+    Display* display = info.info.x11.display;
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(display, info.info.x11.window, &attributes)) return pixels;
+    XImage* image = XGetImage(display, info.info.x11.window, 0, 0, static_cast<unsigned>(attributes.width),
+                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    if (!image) return pixels;
+    pixels.width = attributes.width;
+    pixels.height = attributes.height;
+    for (int y = 0; y < pixels.height; ++y) {
+        for (int x = 0; x < pixels.width; ++x)
+            pixels.argb.push_back(static_cast<std::uint32_t>(XGetPixel(image, x, y)) | 0xFF000000);
+    }
+    XDestroyImage(image);
+    return pixels;
+}
 
 bool resizeFromOutside(std::uint32_t sdlWindowId, int width, int height)
 {

@@ -6,12 +6,16 @@
 #include <string>
 #include <sys/types.h>
 #include <utility>
+#include <vector>
+
+#include "host/window/presenter.h"
 
 namespace testing_window {
 
 class PrivateXvfb {
 public:
-    PrivateXvfb(int width, int height);
+    // `options` go to Xvfb as they stand ("-wr", "-extension", "MIT-SHM").
+    PrivateXvfb(int width, int height, const std::vector<std::string>& options = {});
     ~PrivateXvfb();
     PrivateXvfb(const PrivateXvfb&) = delete;
     PrivateXvfb& operator=(const PrivateXvfb&) = delete;
@@ -29,6 +33,10 @@ private:
 // What the X server says of the size of SDL's window with this number
 // (xwininfo), or {0, 0}.
 std::pair<int, int> xWindowSize(std::uint32_t sdlWindowId);
+// The pixels the X server holds for SDL's window with this number, read
+// back from it through SDL's own connection, 0xFFRRGGBB; none where the
+// window is not on X.
+host::window::Pixels xWindowPixels(std::uint32_t sdlWindowId);
 // Resizes SDL's window with this number from outside, as another client
 // of the X server would (xdotool); whether that was done.
 bool resizeFromOutside(std::uint32_t sdlWindowId, int width, int height);

@@ -1,17 +1,22 @@
 // The window display on an X server of the test's own, without a window
 // manager: the picture fits the window it has, in full screen and after,
-// the memory a huge window took is given back, and a click as quick as a
-// tool sends it reaches the PC. The first frame waits for the program,
-// not for the time the desktop took to open the window, and what the
-// desktop said before it is taken after it.
+// the server shows the picture as drawn with shared memory and without,
+// the window is black until the first frame, the memory a huge window
+// took is given back, and a click as quick as a tool sends it reaches the
+// PC. The first frame waits for the program, not for the time the desktop
+// took to open the window, and what the desktop said before it is taken
+// after it.
 
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "host/window/private_xvfb.h"
 #include "host/window/window_display.h"
@@ -84,6 +89,71 @@ void expectPictureFits(XPc& x)
     EXPECT_EQ(pixels.at(box.x + box.width / 2, box.y + box.height / 2), black);
     EXPECT_EQ(pixels.at(box.x + 1, box.y + 1), black);
     EXPECT_EQ(pixels.at(box.x + box.width - 2, box.y + box.height - 2), black);
+}
+
+// What the X server holds for the window is what the display drew.
+void expectServerShowsWhatWasDrawn(XPc& x)
+{
+    const auto shown = testing_window::xWindowPixels(x.display.windowId());
+    const auto drawn = x.display.windowPixels();
+    ASSERT_EQ(std::make_pair(shown.width, shown.height), std::make_pair(drawn.width, drawn.height));
+    const auto differs = std::mismatch(shown.argb.begin(), shown.argb.end(), drawn.argb.begin());
+    if (differs.first != shown.argb.end()) {
+        const auto at = differs.first - shown.argb.begin();
+        ADD_FAILURE() << "at " << at % shown.width << "," << at / shown.width << " the server shows " << std::hex
+                      << *differs.first << ", drawn " << *differs.second;
+    }
+}
+
+class ServerPixels : public testing::TestWithParam<bool> {};
+
+// Through memory shared with the server, and through the connection where
+// the server has no MIT-SHM: the first frame, a changed cell sent alone,
+// and the picture after the window changed size.
+TEST_P(ServerPixels, AreThePictureAsDrawnThroughoutAndAfterAResize)
+{
+    const bool sharedMemory = GetParam();
+    // Large enough for the window to stay whole on the screen: the server
+    // keeps no pixels of a window where it is off the screen.
+    const std::vector<std::string> noSharedMemory{"-extension", "MIT-SHM"};
+    PrivateXvfb xvfb(1280, 1024, sharedMemory ? std::vector<std::string>{} : noSharedMemory);
+    ASSERT_TRUE(xvfb.running());
+    XPc x(xvfb);
+    x.machine.video().setBorderColour(4);
+    x.machine.video().put(0, 0, 'A', 0x1E);
+    x.display.idle(x.machine, x.display.now() + 20000);
+    expectServerShowsWhatWasDrawn(x);
+    // What the desktop said of the first window is heard, so that the
+    // next frame sends the changed cell alone.
+    x.display.idle(x.machine, x.display.now() + 200000);
+
+    const auto frames = x.display.framesPresented();
+    x.machine.video().put(12, 40, 'B', 0x4F);
+    ASSERT_TRUE(x.passUntil([&] { return x.display.framesPresented() > frames; }));
+    expectServerShowsWhatWasDrawn(x);
+
+    ASSERT_TRUE(testing_window::resizeFromOutside(x.display.windowId(), 900, 700));
+    ASSERT_TRUE(x.passUntil([&] { return x.display.windowSize() == std::make_pair(900, 700); }));
+    x.display.idle(x.machine, x.display.now() + 20000);
+    expectServerShowsWhatWasDrawn(x);
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowOnX, ServerPixels, testing::Bool(), [](const testing::TestParamInfo<bool>& info) {
+    return info.param ? "SharedMemory" : "ThroughTheConnection";
+});
+
+// On a white desktop: the window shows black before the program has drawn
+// anything, not what was under it.
+TEST(WindowOnX, IsBlackBeforeTheFirstFrame)
+{
+    PrivateXvfb xvfb(1024, 768, {"-wr"});
+    ASSERT_TRUE(xvfb.running());
+    XPc x(xvfb);
+    ASSERT_EQ(x.display.framesPresented(), 0u);
+    const auto shown = testing_window::xWindowPixels(x.display.windowId());
+    ASSERT_FALSE(shown.argb.empty());
+    EXPECT_EQ(static_cast<std::size_t>(std::count(shown.argb.begin(), shown.argb.end(), 0xFF000000u)),
+              shown.argb.size());
 }
 
 TEST(WindowOnX, FullScreenWithoutAWindowManagerFitsThePictureToTheWindowItHas)
