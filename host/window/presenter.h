@@ -1,6 +1,6 @@
 #pragma once
 // How the picture reaches the window: through one of SDL's renderers, or
-// straight into the window's own surface (presentation_path.h chooses).
+// drawn straight into the window's pixels (presentation_path.h chooses).
 
 #include <cstdint>
 #include <vector>

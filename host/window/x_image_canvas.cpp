@@ -89,8 +89,8 @@ std::unique_ptr<XImageCanvas> XImageCanvas::open(SDL_Window* window)
     const Visual* visual = attributes.visual;
     // SDL may give the window a DirectColor visual, with its colour map
     // straight through.
-    const bool direct = visual && (visual->c_class == TrueColor || visual->c_class == DirectColor);
-    if (!direct || visual->red_mask != 0xFF0000 || visual->green_mask != 0xFF00 || visual->blue_mask != 0xFF ||
+    const bool colourValues = visual && (visual->c_class == TrueColor || visual->c_class == DirectColor);
+    if (!colourValues || visual->red_mask != 0xFF0000 || visual->green_mask != 0xFF00 || visual->blue_mask != 0xFF ||
         ImageByteOrder(display) != LSBFirst)
         return nullptr;
     parts->visual = attributes.visual;
@@ -116,8 +116,6 @@ XImageCanvas::~XImageCanvas()
     drop();
     parts_->freeGc(parts_->x.display(), parts_->gc);
 }
-
-bool XImageCanvas::shared() const { return parts_->shared; }
 
 CanvasPixels XImageCanvas::pixels()
 {

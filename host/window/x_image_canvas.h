@@ -31,9 +31,6 @@ public:
     // Keeps an image that is still the window's size.
     void forget() override;
 
-    // Whether the image now is in memory shared with the server.
-    bool shared() const;
-
 private:
     struct Parts;
     explicit XImageCanvas(std::unique_ptr<Parts> parts);
