@@ -19,7 +19,7 @@ copies=${3:-6}
 load_jobs=${4:-2}
 
 pty='ProgramInTerminal|CupsLoading|LoadedLibraries|UnusableTerminal|TerminalDisplay|TerminalKeys|TerminalMouse|TerminalMouseModes|TerminalSignals|SpeakerInTerminal|MouseReports|WithoutAlternateScreen|PrintProblems'
-window='ComposeCache|ProgramInWindow|ViewerInWindow|WindowStart|WindowEnd|WindowKeys|WindowKeysOfTheHost|WindowText|WindowMouse|WindowOnX|PrintWhenXDies'
+window='ComposeCache|ServerPixels|ProgramInWindow|ViewerInWindow|WindowStart|WindowEnd|WindowKeys|WindowKeysOfTheHost|WindowText|WindowMouse|WindowOnX|PrintWhenXDies'
 printing='PipePrinter|CommandThatFails|PrinterTargets|PrinterTarget|FilePrinter|PrinterProgram|StalledPrinter|CommandThatTakesItsTime|RealTargetFailure|CommandFailure|FileFailure|ProgramEnd|ProgramGoing'
 cups='CupsQueue|QueueStatus|CupsJobFailure'
 sound='HostAudio|HostSound|SpeakerProgram|SdlStart'
