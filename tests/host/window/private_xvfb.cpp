@@ -7,25 +7,32 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace testing_window {
 
-PrivateXvfb::PrivateXvfb(int width, int height, const std::vector<std::string>& options)
+PrivateXvfb::PrivateXvfb(int width, int height, const std::vector<std::string>& options,
+                         const std::vector<std::string>& launcher)
 {
     int ready[2];
     if (::pipe(ready) != 0) return;
     pid_ = ::fork();
     if (pid_ == 0) {
+        // Ends with a test that dies, as of an X error, rather than holding
+        // its output open.
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         ::close(ready[0]);
         const std::string fd = std::to_string(ready[1]);
         const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-        std::vector<const char*> arguments{"Xvfb", "-displayfd",   fd.c_str(),  "-screen",
-                                           "0",    screen.c_str(), "-nolisten", "tcp"};
+        std::vector<const char*> arguments;
+        for (const auto& word : launcher) arguments.push_back(word.c_str());
+        for (const char* word : {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp"})
+            arguments.push_back(word);
         for (const auto& option : options) arguments.push_back(option.c_str());
         arguments.push_back(nullptr);
-        ::execvp("Xvfb", const_cast<char* const*>(arguments.data()));
+        ::execvp(arguments[0], const_cast<char* const*>(arguments.data()));
         std::_Exit(127);
     }
     ::close(ready[1]);

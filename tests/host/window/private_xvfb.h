@@ -14,8 +14,10 @@ namespace testing_window {
 
 class PrivateXvfb {
 public:
-    // `options` go to Xvfb as they stand ("-wr", "-extension", "MIT-SHM").
-    PrivateXvfb(int width, int height, const std::vector<std::string>& options = {});
+    // `options` go to Xvfb as they stand ("-wr", "-extension", "MIT-SHM");
+    // `launcher`, where given, starts it ("unshare", "--ipc").
+    PrivateXvfb(int width, int height, const std::vector<std::string>& options = {},
+                const std::vector<std::string>& launcher = {});
     ~PrivateXvfb();
     PrivateXvfb(const PrivateXvfb&) = delete;
     PrivateXvfb& operator=(const PrivateXvfb&) = delete;

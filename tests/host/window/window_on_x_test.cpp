@@ -15,7 +15,9 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <ostream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "host/window/private_xvfb.h"
@@ -105,18 +107,29 @@ void expectServerShowsWhatWasDrawn(XPc& x)
     }
 }
 
-class ServerPixels : public testing::TestWithParam<bool> {};
+// How the server takes the window's pixels.
+struct Server {
+    const char* name;
+    std::vector<std::string> options;
+    std::vector<std::string> launcher;
+};
 
-// Through memory shared with the server, and through the connection where
-// the server has no MIT-SHM: the first frame, a changed cell sent alone,
-// and the picture after the window changed size.
+void PrintTo(const Server& server, std::ostream* out) { *out << server.name; }
+
+class ServerPixels : public testing::TestWithParam<Server> {};
+
+// Through memory shared with the server; through the connection where the
+// server has no MIT-SHM, and where it has but cannot see the segment (in an
+// IPC namespace of its own, as a server outside a container is): the first
+// frame, a changed cell sent alone, and the picture after the window
+// changed size.
 TEST_P(ServerPixels, AreThePictureAsDrawnThroughoutAndAfterAResize)
 {
-    const bool sharedMemory = GetParam();
+    const auto& server = GetParam();
+    if (!server.launcher.empty() && ::geteuid() != 0) GTEST_SKIP() << "an IPC namespace of its own needs root";
     // Large enough for the window to stay whole on the screen: the server
     // keeps no pixels of a window where it is off the screen.
-    const std::vector<std::string> noSharedMemory{"-extension", "MIT-SHM"};
-    PrivateXvfb xvfb(1280, 1024, sharedMemory ? std::vector<std::string>{} : noSharedMemory);
+    PrivateXvfb xvfb(1280, 1024, server.options, server.launcher);
     ASSERT_TRUE(xvfb.running());
     XPc x(xvfb);
     x.machine.video().setBorderColour(4);
@@ -138,9 +151,11 @@ TEST_P(ServerPixels, AreThePictureAsDrawnThroughoutAndAfterAResize)
     expectServerShowsWhatWasDrawn(x);
 }
 
-INSTANTIATE_TEST_SUITE_P(WindowOnX, ServerPixels, testing::Bool(), [](const testing::TestParamInfo<bool>& info) {
-    return info.param ? "SharedMemory" : "ThroughTheConnection";
-});
+INSTANTIATE_TEST_SUITE_P(WindowOnX, ServerPixels,
+                         testing::Values(Server{"SharedMemory", {}, {}},
+                                         Server{"ThroughTheConnection", {"-extension", "MIT-SHM"}, {}},
+                                         Server{"ASegmentItCannotSee", {}, {"unshare", "--ipc"}}),
+                         [](const testing::TestParamInfo<Server>& info) { return std::string(info.param.name); });
 
 // On a white desktop: the window shows black before the program has drawn
 // anything, not what was under it.
