@@ -117,15 +117,17 @@ XImageCanvas::~XImageCanvas()
     parts_->freeGc(parts_->x.display(), parts_->gc);
 }
 
+bool XImageCanvas::fitsWindow(int& width, int& height) const
+{
+    SDL_GetWindowSize(parts_->window, &width, &height);
+    return parts_->image && parts_->image->width == width && parts_->image->height == height;
+}
+
 CanvasPixels XImageCanvas::pixels()
 {
     int width = 0, height = 0;
-    SDL_GetWindowSize(parts_->window, &width, &height);
-    XImage* image = parts_->image;
-    if (!image || image->width != width || image->height != height) {
-        if (!make(width, height)) return {};
-        image = parts_->image;
-    }
+    if (!fitsWindow(width, height) && !make(width, height)) return {};
+    const XImage* image = parts_->image;
     return {reinterpret_cast<std::uint32_t*>(image->data), image->width, image->height, image->bytes_per_line / 4};
 }
 
@@ -256,10 +258,8 @@ void XImageCanvas::showAll()
 
 void XImageCanvas::forget()
 {
-    const XImage* image = parts_->image;
     int width = 0, height = 0;
-    SDL_GetWindowSize(parts_->window, &width, &height);
-    if (image && (image->width != width || image->height != height)) drop();
+    if (!fitsWindow(width, height)) drop();
 }
 
 void XImageCanvas::drop()

@@ -34,6 +34,8 @@ public:
 private:
     struct Parts;
     explicit XImageCanvas(std::unique_ptr<Parts> parts);
+    // Whether there is an image of the window's size, which this gives.
+    bool fitsWindow(int& width, int& height) const;
     bool make(int width, int height);
     bool makeShared(int width, int height);
     void mapOnServer();

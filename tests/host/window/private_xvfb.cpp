@@ -4,7 +4,6 @@
 #include <SDL_syswm.h>
 #include <X11/Xutil.h>
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <sys/prctl.h>
@@ -80,16 +79,14 @@ unsigned long xWindow(std::uint32_t sdlWindowId) { return xInfo(sdlWindowId).inf
 host::window::Pixels xWindowPixels(std::uint32_t sdlWindowId)
 {
     host::window::Pixels pixels;
+    const auto [width, height] = xWindowSize(sdlWindowId);
+    if (width == 0 || height == 0) return pixels;
     const auto info = xInfo(sdlWindowId);
-    if (info.subsystem != SDL_SYSWM_X11) return pixels;
-    Display* display = info.info.x11.display;
-    XWindowAttributes attributes{};
-    if (!XGetWindowAttributes(display, info.info.x11.window, &attributes)) return pixels;
-    XImage* image = XGetImage(display, info.info.x11.window, 0, 0, static_cast<unsigned>(attributes.width),
-                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    XImage* image = XGetImage(info.info.x11.display, info.info.x11.window, 0, 0, static_cast<unsigned>(width),
+                              static_cast<unsigned>(height), AllPlanes, ZPixmap);
     if (!image) return pixels;
-    pixels.width = attributes.width;
-    pixels.height = attributes.height;
+    pixels.width = width;
+    pixels.height = height;
     for (int y = 0; y < pixels.height; ++y) {
         for (int x = 0; x < pixels.width; ++x)
             pixels.argb.push_back(static_cast<std::uint32_t>(XGetPixel(image, x, y)) | 0xFF000000);
@@ -109,19 +106,12 @@ bool resizeFromOutside(std::uint32_t sdlWindowId, int width, int height)
 
 std::pair<int, int> xWindowSize(std::uint32_t sdlWindowId)
 {
-    const auto window = xWindow(sdlWindowId);
-    if (window == 0) return {0, 0};
-    const std::string command = "xwininfo -id " + std::to_string(window);
-    FILE* out = ::popen(command.c_str(), "r");
-    if (!out) return {0, 0};
-    int width = 0, height = 0;
-    char line[256];
-    while (std::fgets(line, sizeof line, out)) {
-        std::sscanf(line, "  Width: %d", &width);
-        std::sscanf(line, "  Height: %d", &height);
-    }
-    ::pclose(out);
-    return {width, height};
+    const auto info = xInfo(sdlWindowId);
+    XWindowAttributes attributes{};
+    if (info.subsystem != SDL_SYSWM_X11 ||
+        !XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes))
+        return {0, 0};
+    return {attributes.width, attributes.height};
 }
 
 }  // namespace testing_window

@@ -32,8 +32,8 @@ private:
     std::string display_;
 };
 
-// What the X server says of the size of SDL's window with this number
-// (xwininfo), or {0, 0}.
+// What the X server says of the size of SDL's window with this number,
+// asked through SDL's own connection, or {0, 0}.
 std::pair<int, int> xWindowSize(std::uint32_t sdlWindowId);
 // The pixels the X server holds for SDL's window with this number, read
 // back from it through SDL's own connection, 0xFFRRGGBB; none where the
